@@ -1,0 +1,40 @@
+#include "error.h"
+
+#include <cstring>
+
+namespace scores {
+
+namespace {
+
+std::string compose(const std::string& cause, std::optional<std::uint64_t> offset,
+                    const std::string& file)
+{
+    std::string text;
+    if (!file.empty())
+        text += file + ": ";
+    if (offset)
+        text += "at byte " + std::to_string(*offset) + ": ";
+    return text + cause;
+}
+
+} // namespace
+
+ScoreError::ScoreError(std::string cause, std::optional<std::uint64_t> offset, std::string file)
+    : std::runtime_error(compose(cause, offset, file)),
+      cause_(std::move(cause)),
+      offset_(offset),
+      file_(std::move(file))
+{
+}
+
+ScoreError ScoreError::in_file(const std::string& file) const
+{
+    return ScoreError(cause_, offset_, file);
+}
+
+std::string os_failure(const std::string& what, int errnum)
+{
+    return what + ": " + std::strerror(errnum);
+}
+
+} // namespace scores

@@ -1,0 +1,86 @@
+#include "score_file.h"
+
+#include "error.h"
+#include "file_kind.h"
+#include "posix_file.h"
+#include "score_stream.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace scores {
+
+namespace {
+
+class FileSource : public ByteSource {
+public:
+    FileSource(int fd, std::uint64_t size) : fd_(fd), left_(size) {}
+
+    std::uint64_t remaining() const override { return left_; }
+
+    void read(std::string& out, std::size_t n) override
+    {
+        const std::size_t start = out.size();
+        out.resize(start + n);
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t got = ::read(fd_, out.data() + start + done, n - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw ScoreError(os_failure("cannot read", errno));
+            if (got == 0)
+                throw ScoreError("the file became shorter while it was read");
+            done += std::size_t(got);
+        }
+        left_ -= n;
+    }
+
+private:
+    int fd_;
+    std::uint64_t left_;
+};
+
+// Only a regular file is opened: a FIFO or a device would block start-up or
+// have effects of its own.
+void require_regular(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        throw ScoreError(os_failure("cannot read", EISDIR));
+    if (!S_ISREG(st.st_mode))
+        throw ScoreError(std::string("cannot read: it is ") + file_kind(st.st_mode) +
+                         ", not a regular file");
+}
+
+ScoreTable read_existing(const std::string& path, const struct stat& seen)
+{
+    require_regular(seen);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw ScoreError(os_failure("cannot open for reading", errno));
+    FileDescriptor file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw ScoreError(os_failure("cannot examine", errno));
+    require_regular(st);
+    FileSource source(fd, std::uint64_t(st.st_size));
+    return decode_score_stream(source);
+}
+
+} // namespace
+
+std::optional<ScoreTable> read_score_file(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    try {
+        return read_existing(path, st);
+    } catch (const ScoreError& e) {
+        throw e.in_file(path);
+    }
+}
+
+} // namespace scores
