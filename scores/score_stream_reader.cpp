@@ -118,9 +118,14 @@ std::uint64_t read_le(std::string_view bytes)
 
 mpz_class twos_complement(std::string_view bytes)
 {
+    if (bytes.size() <= 8) {
+        std::uint64_t bits = read_le(bytes);
+        const unsigned width = unsigned(bytes.size()) * 8;
+        if (width > 0 && width < 64 && (bits >> (width - 1)) & 1)
+            bits |= ~std::uint64_t(0) << width;
+        return mpz_class(static_cast<long>(bits));
+    }
     mpz_class value;
-    if (bytes.empty())
-        return value;
     mpz_import(value.get_mpz_t(), bytes.size(), -1, 1, 0, 0, bytes.data());
     if (static_cast<unsigned char>(bytes.back()) & 0x80)
         value -= mpz_class(1) << (8 * bytes.size());

@@ -7,26 +7,21 @@
 #include <cstddef>
 #include <deque>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 namespace scores {
 
 // The score table: names in the order they first entered, each with its
-// score. Lookup by name is by hash; entries live in a deque so that the
-// index's views of their names stay valid as the table grows.
+// score. Lookup by name is through a flat open-addressing index of entry
+// positions, so that a million names cost little more per entry than a
+// thousand (one probe array instead of a node per name).
 class ScoreTable {
 public:
     struct Entry {
         Name name;
         mpz_class score;
     };
-
-    ScoreTable() = default;
-    ScoreTable(const ScoreTable& other);
-    ScoreTable& operator=(const ScoreTable& other);
-    ScoreTable(ScoreTable&&) noexcept = default;
-    ScoreTable& operator=(ScoreTable&&) noexcept = default;
 
     // Stores a pair: a new name goes to the end, a present one keeps its
     // place and takes the new score.
@@ -51,10 +46,21 @@ public:
     bool operator==(const ScoreTable& other) const;
 
 private:
-    Entry& append(Name name, mpz_class score);
+    // A slot holds a name's hash and its entry position plus one (0: empty).
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t position = 0;
+    };
+
+    static std::uint32_t hash_of(std::u32string_view name);
+    // The slot that holds `name`, or the empty slot where it would go.
+    Slot& slot_for(std::u32string_view name, std::uint32_t hash);
+    const Slot& slot_for(std::u32string_view name, std::uint32_t hash) const;
+    Entry& append(Name name, mpz_class score, Slot& slot, std::uint32_t hash);
+    void grow();
 
     std::deque<Entry> entries_;
-    std::unordered_map<std::u32string_view, std::size_t> index_;
+    std::vector<Slot> slots_;
 };
 
 } // namespace scores

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test through
+# CTest: the normal build (warnings as errors) and the fuzzers (clang with
+# AddressSanitizer and UndefinedBehaviorSanitizer).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+"$here/tools/install-deps.sh" --test
+
+cmake -S "$here" -B "$here/build" -G Ninja -DCHENGZHANG_TESTS=ON -DCHENGZHANG_BENCH=ON
+cmake --build "$here/build" -j "$jobs"
+ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+
+cmake -S "$here" -B "$here/build-fuzz" -G Ninja \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all" \
+    -DCHENGZHANG_TESTS=OFF -DCHENGZHANG_BENCH=OFF -DCHENGZHANG_FUZZ=ON
+cmake --build "$here/build-fuzz" -j "$jobs"
+ctest --test-dir "$here/build-fuzz" --output-on-failure
