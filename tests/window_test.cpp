@@ -1,0 +1,447 @@
+// The main window under the offscreen platform: widgets, layout, focus and
+// the actions, driven through QTest events.
+#include "listing.h"
+#include "name_text.h"
+#include "program.h"
+#include "score_file.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace classroom;
+
+namespace {
+
+QList<QRadioButton*> relief_buttons()
+{
+    return window->findChildren<QRadioButton*>();
+}
+
+QRadioButton* relief_button(const QString& text)
+{
+    for (QRadioButton* b : relief_buttons())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+QWidget* widget_named(const QString& key)
+{
+    const QMap<QString, QWidget*> named = {
+        {"label1", label1}, {"label2", label2}, {"label3", label3}, {"label4", label4},
+        {"entrycd1", entrycd1}, {"entrycd2", entrycd2},
+        {"anniu1", anniu1}, {"anniu2", anniu2}, {"anniu3", anniu3}, {"anniu4", anniu4},
+    };
+    return named.contains(key) ? named[key] : relief_button(key);
+}
+
+QColor foreground(const QWidget* w)
+{
+    return w->palette().color(w->foregroundRole());
+}
+
+// What the actions write to standard error while it lives.
+class ErrorCapture {
+public:
+    ErrorCapture() : saved_(::dup(STDERR_FILENO)), stream_(std::tmpfile()), file_(::fileno(stream_))
+    {
+        ::dup2(file_, STDERR_FILENO);
+    }
+    ~ErrorCapture()
+    {
+        restore();
+        std::fclose(stream_);
+    }
+    QString text()
+    {
+        restore();
+        QFile f;
+        f.open(file_, QIODevice::ReadOnly);
+        f.seek(0);
+        return QString::fromUtf8(f.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+    int saved_;
+    std::FILE* stream_;
+    int file_;
+};
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+    QString start_folder = QDir::currentPath();
+
+    void press(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    void record(const QString& name, const QString& points)
+    {
+        entrycd1->setText(name);
+        entrycd2->setText(points);
+        press(anniu2);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir::setCurrent(folder.path()));
+        QFile::remove(QStringLiteral("zsm1.pkl"));
+        build_roster_and_table();
+        build_main_window();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+        QDir::setCurrent(start_folder);
+    }
+
+    void widgets_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("span");
+        const QColor standard = QApplication::palette().color(QPalette::WindowText);
+        QTest::newRow("label1") << QStringLiteral("label1") << "Vorlanth 天天进步" << 24 << QColor(Qt::blue) << 0 << 0 << 4;
+        QTest::newRow("高") << QStringLiteral("高") << "高" << 24 << QColor(Qt::blue) << 3 << 4 << 1;
+        QTest::newRow("平") << QStringLiteral("平") << "平" << 24 << standard << 4 << 4 << 1;
+        QTest::newRow("groove") << QStringLiteral("groove") << "groove" << 24 << standard << 5 << 4 << 1;
+        QTest::newRow("ridge") << QStringLiteral("ridge") << "ridge" << 24 << standard << 6 << 4 << 1;
+        QTest::newRow("石头") << QStringLiteral("石头") << "石头" << 24 << standard << 7 << 4 << 1;
+        QTest::newRow("sunken") << QStringLiteral("sunken") << "sunken" << 24 << standard << 8 << 4 << 1;
+        QTest::newRow("label2") << QStringLiteral("label2") << "幸运星" << 36 << QColor(Qt::red) << 1 << 0 << 1;
+        QTest::newRow("label3") << QStringLiteral("label3") << "奖励分值" << 36 << QColor(Qt::red) << 2 << 0 << 1;
+        QTest::newRow("label4") << QStringLiteral("label4") << " " << 36 << QColor(Qt::red) << 5 << 0 << 1;
+        QTest::newRow("entrycd1") << QStringLiteral("entrycd1") << "" << 0 << standard << 1 << 1 << 1;
+        QTest::newRow("entrycd2") << QStringLiteral("entrycd2") << "" << 0 << standard << 2 << 1 << 1;
+        QTest::newRow("anniu1") << QStringLiteral("anniu1") << "开" << 24 << standard << 3 << 1 << 1;
+        QTest::newRow("anniu2") << QStringLiteral("anniu2") << "记录" << 24 << standard << 3 << 0 << 1;
+        QTest::newRow("anniu3") << QStringLiteral("anniu3") << "关闭" << 24 << standard << 3 << 2 << 1;
+        QTest::newRow("anniu4") << QStringLiteral("anniu4") << "成长看得见" << 24 << standard << 0 << 5 << 1;
+    }
+
+    // Each widget's text, font, colour and cell, and the order of creation.
+    void widgets()
+    {
+        QFETCH(QString, key);
+        QWidget* widget = widget_named(key);
+        QFETCH(QString, text);
+        QFETCH(int, points);
+        QFETCH(QColor, colour);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, span);
+        QVERIFY(widget);
+        QCOMPARE(widget->parentWidget(), window);
+        if (auto* l = qobject_cast<QLabel*>(widget)) {
+            QCOMPARE(l->text(), text);
+            QCOMPARE(l->textFormat(), Qt::PlainText);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
+            QCOMPARE(b->text(), text);
+        } else {
+            QCOMPARE(qobject_cast<QLineEdit*>(widget)->text(), text);
+        }
+        if (points) {
+            QCOMPARE(widget->font().families().value(0), QStringLiteral("宋体"));
+            QCOMPARE(widget->font().pointSize(), points);
+        } else {
+            QCOMPARE(widget->font(), QApplication::font());
+        }
+        QCOMPARE(foreground(widget), colour);
+        auto* grid = static_cast<QGridLayout*>(window->layout());
+        int r, c, rs, cs;
+        grid->getItemPosition(grid->indexOf(widget), &r, &c, &rs, &cs);
+        QCOMPARE(QList<int>({r, c, rs, cs}), QList<int>({row, column, 1, span}));
+        QCOMPARE(grid->itemAt(grid->indexOf(widget))->alignment(), Qt::AlignCenter);
+    }
+
+    void creation_order()
+    {
+        QList<QWidget*> created;
+        for (QObject* o : window->children())
+            if (o->isWidgetType())
+                created << static_cast<QWidget*>(o);
+        const auto r = relief_buttons();
+        QCOMPARE(created, (QList<QWidget*>{label1, r[0], r[1], r[2], r[3], r[4], r[5], label2, label3, label4,
+                                           entrycd1, entrycd2, anniu1, anniu2, anniu3, anniu4}));
+        QCOMPARE(window->windowTitle(), QStringLiteral("成长记录"));
+        QCOMPARE(window->size(), QSize(1024, 600));
+    }
+
+    void starting_state()
+    {
+        QCOMPARE(star.value(), QString());
+        QCOMPARE(color.value(), QString());
+        QCOMPARE(label4->text(), QStringLiteral(" "));
+        for (QRadioButton* b : relief_buttons())
+            QVERIFY(!b->isChecked());
+        QCOMPARE(label1->frameShape(), QFrame::Panel);
+        QCOMPARE(label1->frameShadow(), QFrame::Raised);
+        QCOMPARE(label1->frameWidth(), 60);
+        QCOMPARE(label1->palette().color(QPalette::Window), QColor(Qt::white));
+        QVERIFY(label1->autoFillBackground());
+    }
+
+    void grid_stays_in_the_corner()
+    {
+        QCOMPARE(label1->geometry().topLeft(), QPoint(0, 0));
+        const auto layout_before = [] {
+            QList<QRect> all;
+            for (QWidget* w : window->findChildren<QWidget*>())
+                all << w->geometry();
+            return all;
+        };
+        const QList<QRect> before = layout_before();
+        window->resize(1600, 1000);
+        QTest::qWait(20);
+        QCOMPARE(layout_before(), before);
+        for (QWidget* w : window->findChildren<QWidget*>())
+            QCOMPARE(w->size(), w->sizeHint());
+        // Row 4 holds "平" alone, between the buttons and the result label.
+        auto* grid = static_cast<QGridLayout*>(window->layout());
+        QCOMPARE(grid->cellRect(4, 0).height(), relief_button("平")->sizeHint().height());
+        QCOMPARE(grid->cellRect(5, 0).top(), grid->cellRect(4, 0).bottom() + 1);
+    }
+
+    void focus_order()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* first = QApplication::focusWidget();
+        QVERIFY2(first == nullptr || first == window, first ? first->metaObject()->className() : "");
+        const auto r = relief_buttons();
+        const QList<QWidget*> expected = {r[0], r[1], r[2], r[3], r[4], r[5], entrycd1, entrycd2,
+                                          anniu1, anniu2, anniu3, anniu4, r[0]};
+        for (QWidget* w : expected) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w);
+        }
+    }
+
+    void space_presses_the_focused_button()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QRadioButton* ridge = relief_button("ridge");
+        ridge->setFocus();
+        QTest::keyClick(ridge, Qt::Key_Space);
+        QCOMPARE(color.value(), QStringLiteral("ridge"));
+        anniu1->setFocus();
+        QTest::keyClick(anniu1, Qt::Key_Space);
+        QVERIFY(!star.value().isEmpty());
+        QTest::keyClick(anniu1, Qt::Key_Return);
+        QTest::keyClick(entrycd2, Qt::Key_Return);
+        QCOMPARE(chengji.size(), 42u);
+    }
+
+    void reliefs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<int>("shadow");
+        QTest::addColumn<QColor>("plain");
+        QTest::newRow("高") << "高" << "raised" << int(QFrame::Panel) << int(QFrame::Raised) << QColor();
+        QTest::newRow("平") << "平" << "flat" << int(QFrame::Panel) << int(QFrame::Plain) << QColor(Qt::white);
+        QTest::newRow("groove") << "groove" << "groove" << int(QFrame::Box) << int(QFrame::Sunken) << QColor();
+        QTest::newRow("ridge") << "ridge" << "ridge" << int(QFrame::Box) << int(QFrame::Raised) << QColor();
+        QTest::newRow("石头") << "石头" << "solid" << int(QFrame::Panel) << int(QFrame::Plain) << QColor(Qt::black);
+        QTest::newRow("sunken") << "sunken" << "sunken" << int(QFrame::Panel) << int(QFrame::Sunken) << QColor();
+    }
+
+    void reliefs()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        QFETCH(int, shape);
+        QFETCH(int, shadow);
+        QFETCH(QColor, plain);
+        const QRect banner = label1->geometry();
+        press(relief_button("sunken"));
+        for (int twice = 0; twice < 2; ++twice) {
+            press(relief_button(text));
+            QCOMPARE(color.value(), value);
+            for (QRadioButton* b : relief_buttons())
+                QCOMPARE(b->isChecked(), b->text() == text);
+            QCOMPARE(int(label1->frameShape()), shape);
+            QCOMPARE(int(label1->frameShadow()), shadow);
+            QCOMPARE(label1->frameWidth(), 60);
+            QCOMPARE(label1->geometry(), banner);
+            QCOMPARE(foreground(label1), QColor(Qt::blue));
+            if (plain.isValid())
+                QCOMPARE(label1->palette().color(QPalette::WindowText), plain);
+        }
+    }
+
+    void draw_fills_the_lucky_star_field()
+    {
+        entrycd1->setText(QStringLiteral("typed"));
+        press(anniu1);
+        const scores::Name drawn = to_name(entrycd1->text());
+        QCOMPARE(entrycd1->text(), star.value());
+        QVERIFY(std::find(cqmd.begin(), cqmd.end(), drawn) != cqmd.end());
+        QCOMPARE(label4->text(), QStringLiteral(" "));
+        QCOMPARE(chengji.size(), 42u);
+    }
+
+    void typing_changes_star()
+    {
+        QTest::keyClicks(entrycd1, QStringLiteral("ab"));
+        QCOMPARE(star.value(), QStringLiteral("ab"));
+        star = QStringLiteral("xy");
+        QCOMPARE(entrycd1->text(), QStringLiteral("xy"));
+    }
+
+    void record_adds_points()
+    {
+        const QString first = to_qstring(cqmd.front());
+        record(first, QStringLiteral("5"));
+        QCOMPARE(label4->text(), first + "5");
+        entrycd2->setText(QStringLiteral("-8"));
+        press(anniu2);
+        QCOMPARE(label4->text(), first + "-3");
+        press(anniu2);
+        QCOMPARE(label4->text(), first + "-11");
+        QCOMPARE(entrycd1->text(), first);
+        QCOMPARE(entrycd2->text(), QStringLiteral("-8"));
+        QCOMPARE(chengji.size(), 42u);
+        QCOMPARE(chengji.begin()->score, -11);
+    }
+
+    void record_appends_new_names()
+    {
+        record(QString(), QStringLiteral("12"));
+        QCOMPARE(label4->text(), QStringLiteral("12"));
+        record(QStringLiteral(" ") + to_qstring(cqmd.front()), QStringLiteral(" 0 "));
+        record(QStringLiteral("<b>x</b>"), QStringLiteral("\uff15"));
+        QCOMPARE(label4->text(), QStringLiteral("<b>x</b>5"));
+        QCOMPARE(label4->textFormat(), Qt::PlainText);
+        const auto names = chengji.names();
+        QCOMPARE(names.size(), 45u);
+        QCOMPARE(to_qstring(names[42]), QString());
+        QCOMPARE(to_qstring(names[43]), QStringLiteral(" ") + to_qstring(cqmd.front()));
+        QCOMPARE(*chengji.find(names[43]), 0);
+        QCOMPARE(to_qstring(names[44]), QStringLiteral("<b>x</b>"));
+    }
+
+    void rejected_points_change_nothing_data()
+    {
+        QTest::addColumn<QString>("points");
+        for (const char* text : {"", "  ", "1.5", "- 5", "1 2", "\xef\xbc\x8b" "5", "_1", "1__0", "\xc2\xb2", "\xe4\xba\x94"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+
+    void rejected_points_change_nothing()
+    {
+        QFETCH(QString, points);
+        record(QStringLiteral("abc"), QStringLiteral("5"));
+        ErrorCapture errors;
+        record(QStringLiteral("abc"), points);
+        const QString report = errors.text();
+        QCOMPARE(label4->text(), QStringLiteral("abc5"));
+        QCOMPARE(*chengji.find(U"abc"), 5);
+        QCOMPARE(entrycd2->text(), points);
+        QVERIFY2(report.startsWith(QStringLiteral("jiafen: rejected points text ") +
+                                   QString::fromStdString(scores::quoted_form(to_name(points)))),
+                 qPrintable(report));
+        QCOMPARE(report.count('\n'), 1);
+    }
+
+    void fields_take_long_texts()
+    {
+        const QString name(100000, QChar(u'名'));
+        entrycd1->setText(name);
+        QCOMPARE(star.value().size(), 100000);
+        QString digits(1000000, QChar(u'9'));
+        entrycd2->setText(digits);
+        QCOMPARE(entrycd2->text().size(), 1000000);
+        press(anniu2);
+        QCOMPARE(label4->text().size(), 1100000);
+        QTest::qWait(10);
+        QCOMPARE(window->size(), QSize(1024, 600));
+    }
+
+    void lone_surrogates_survive_the_window()
+    {
+        const QString odd = QString(QChar(0xD800)) + QStringLiteral("x");
+        record(odd, QStringLiteral("1"));
+        QCOMPARE(chengji.names().back(), (scores::Name{char32_t(0xD800), U'x'}));
+        QCOMPARE(label4->text(), odd + "1");
+    }
+
+    void save_writes_and_closes()
+    {
+        record(QStringLiteral("abc"), QStringLiteral("7"));
+        QPointer<QWidget> shown = window;
+        press(anniu3);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 2000);
+        window = nullptr;
+        const auto saved = scores::read_score_file();
+        QVERIFY(saved.has_value());
+        QCOMPARE(saved->size(), 43u);
+        QCOMPARE(*saved->find(U"abc"), 7);
+    }
+
+    void failed_save_keeps_the_window()
+    {
+        QVERIFY(QDir().mkdir(QStringLiteral("zsm1.pkl")));
+        record(QStringLiteral("abc"), QStringLiteral("7"));
+        ErrorCapture errors;
+        press(anniu3);
+        QTest::qWait(20);
+        const QString report = errors.text();
+        QVERIFY(window->isVisible());
+        QCOMPARE(chengji.size(), 43u);
+        QCOMPARE(report, QStringLiteral("save: zsm1.pkl: cannot write: Is a directory\n"));
+        QVERIFY(QDir().rmdir(QStringLiteral("zsm1.pkl")));
+        QPointer<QWidget> shown = window;
+        press(anniu3);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 2000);
+        window = nullptr;
+        QCOMPARE(scores::read_score_file()->size(), 43u);
+    }
+
+    void closing_writes_nothing()
+    {
+        record(QStringLiteral("abc"), QStringLiteral("7"));
+        QPointer<QWidget> shown = window;
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 2000);
+        window = nullptr;
+        QVERIFY(!QFile::exists(QStringLiteral("zsm1.pkl")));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

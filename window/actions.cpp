@@ -1,0 +1,80 @@
+#include "program.h"
+
+#include "console.h"
+#include "listing.h"
+#include "name_text.h"
+#include "points_text.h"
+#include "relief.h"
+#include "roster.h"
+#include "score_file.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace classroom {
+
+namespace {
+
+// An exception must not leave a slot: each action ends at its failing step
+// with one line on standard error, and the window goes on.
+template <typename Steps>
+void run_action(const char* name, Steps steps)
+{
+    try {
+        steps();
+    } catch (const std::exception& e) {
+        report(std::string(name) + ": " + e.what());
+    }
+}
+
+mpz_class points_typed()
+{
+    const scores::Name text = to_name(entrycd2->text());
+    try {
+        return scores::points_from_text(text);
+    } catch (const scores::RejectedPoints& e) {
+        throw std::runtime_error("rejected points text " + scores::quoted_form(text) + ": " + e.what());
+    }
+}
+
+} // namespace
+
+void xingyunchoujian()
+{
+    run_action("xingyunchoujian", [] { star = to_qstring(scores::draw_name(mingdan)); });
+}
+
+void jiafen()
+{
+    run_action("jiafen", [] {
+        const mpz_class points = points_typed();
+        const scores::Name name = to_name(star.value());
+        const mpz_class& score = chengji.add_points(name, points);
+        label4->setText(to_qstring(name) + QString::fromStdString(scores::decimal_form(score)));
+    });
+}
+
+void save()
+{
+    run_action("save", [] {
+        scores::write_score_file(chengji);
+        window->close();
+    });
+}
+
+void colorChecked()
+{
+    run_action("colorChecked", [] { set_relief(label1, color.value()); });
+}
+
+void zongcj()
+{
+    run_action("zongcj", [] { write_listing(scores::chart_listing(chengji)); });
+}
+
+} // namespace classroom

@@ -1,0 +1,59 @@
+#include "console.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace classroom {
+
+void prepare_standard_streams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int opened = ::open("/dev/null", O_RDWR);
+            if (opened >= 0 && opened != fd) {
+                ::dup2(opened, fd);
+                ::close(opened);
+            }
+        }
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+namespace {
+
+// Returns 0, or the errno of the write that failed.
+int write_fully(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+            return errno;
+        bytes.remove_prefix(std::size_t(done));
+    }
+    return 0;
+}
+
+} // namespace
+
+void write_listing(std::string_view line)
+{
+    if (const int error = write_fully(STDOUT_FILENO, line))
+        throw std::runtime_error(std::string("cannot write the listing to standard output: ") +
+                                 std::strerror(error));
+}
+
+void report(std::string_view line)
+{
+    std::string text(line);
+    text += '\n';
+    write_fully(STDERR_FILENO, text);
+}
+
+} // namespace classroom
