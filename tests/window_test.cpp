@@ -271,13 +271,16 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("shape");
         QTest::addColumn<int>("shadow");
-        QTest::addColumn<QColor>("plain");
-        QTest::newRow("高") << "高" << "raised" << int(QFrame::Panel) << int(QFrame::Raised) << QColor();
-        QTest::newRow("平") << "平" << "flat" << int(QFrame::Panel) << int(QFrame::Plain) << QColor(Qt::white);
-        QTest::newRow("groove") << "groove" << "groove" << int(QFrame::Box) << int(QFrame::Sunken) << QColor();
-        QTest::newRow("ridge") << "ridge" << "ridge" << int(QFrame::Box) << int(QFrame::Raised) << QColor();
-        QTest::newRow("石头") << "石头" << "solid" << int(QFrame::Panel) << int(QFrame::Plain) << QColor(Qt::black);
-        QTest::newRow("sunken") << "sunken" << "sunken" << int(QFrame::Panel) << int(QFrame::Sunken) << QColor();
+        QTest::addColumn<QColor>("light");
+        QTest::addColumn<QColor>("dark");
+        const QColor light(0xe6, 0xe6, 0xe6), dark(0x99, 0x99, 0x99), white(Qt::white), black(Qt::black);
+        const int panel = QFrame::Panel, box = QFrame::Box, raised = QFrame::Raised, sunken = QFrame::Sunken;
+        QTest::newRow("高") << "高" << "raised" << panel << raised << light << dark;
+        QTest::newRow("平") << "平" << "flat" << panel << raised << white << white;
+        QTest::newRow("groove") << "groove" << "groove" << box << sunken << light << dark;
+        QTest::newRow("ridge") << "ridge" << "ridge" << box << raised << light << dark;
+        QTest::newRow("石头") << "石头" << "solid" << panel << raised << black << black;
+        QTest::newRow("sunken") << "sunken" << "sunken" << panel << sunken << light << dark;
     }
 
     void reliefs()
@@ -286,7 +289,8 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, shape);
         QFETCH(int, shadow);
-        QFETCH(QColor, plain);
+        QFETCH(QColor, light);
+        QFETCH(QColor, dark);
         const QRect banner = label1->geometry();
         press(relief_button("sunken"));
         for (int twice = 0; twice < 2; ++twice) {
@@ -299,8 +303,9 @@ private slots:
             QCOMPARE(label1->frameWidth(), 60);
             QCOMPARE(label1->geometry(), banner);
             QCOMPARE(foreground(label1), QColor(Qt::blue));
-            if (plain.isValid())
-                QCOMPARE(label1->palette().color(QPalette::WindowText), plain);
+            QCOMPARE(label1->palette().color(QPalette::Light), light);
+            QCOMPARE(label1->palette().color(QPalette::Dark), dark);
+            QCOMPARE(label1->lineWidth() * (shape == QFrame::Box ? 2 : 1), 60);
         }
     }
 

@@ -5,8 +5,7 @@ class QString;
 
 namespace classroom {
 
-// Gives the banner its white background, blue text and the light and dark
-// shades of its border.
+// Gives the banner its white background, which its border shades follow.
 void prepare_banner_palette(QLabel* banner);
 
 // Draws the banner's 60-pixel border in one of the six reliefs ("raised",

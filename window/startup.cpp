@@ -25,17 +25,21 @@ char toolkit_name[] = "chengzhang";
 char* toolkit_argv[] = {toolkit_name, nullptr};
 
 QtMessageHandler toolkit_handler = nullptr;
+// Set once a failed start-up has been reported: the toolkit's own messages
+// would only add noise to that report.
+bool failure_reported = false;
 
 // Qt aborts after a fatal message (no display, no platform plugin); the
 // program reports it as a failed start-up instead.
 void handle_toolkit_message(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type != QtFatalMsg) {
-        toolkit_handler(type, context, text);
-        return;
+    if (type == QtFatalMsg) {
+        if (!failure_reported)
+            report("chengzhang: start-up failed: " + text.toStdString());
+        std::_Exit(1);
     }
-    report("chengzhang: start-up failed: " + text.toStdString());
-    std::_Exit(1);
+    if (!failure_reported)
+        toolkit_handler(type, context, text);
 }
 
 // Started from a desktop menu, nobody reads standard error: the report is
@@ -57,6 +61,7 @@ void show_failure(const std::string& message)
 int fail_start_up(const std::string& message)
 {
     report("chengzhang: start-up failed: " + message);
+    failure_reported = true;
     show_failure(message);
     return 1;
 }

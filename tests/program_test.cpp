@@ -1,0 +1,196 @@
+// The built program as a process under the offscreen platform: what start-up
+// writes, its exit status, and its behaviour with odd standard streams.
+#include "listing.h"
+#include "roster.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+
+using testing_support::bytes;
+using testing_support::read_all;
+using testing_support::TempDir;
+using testing_support::write_all;
+
+namespace {
+
+enum class Output { pipe, closed, full, broken };
+
+struct Outcome {
+    bool exited = false;   // false: still running when stopped, or killed
+    int status = -1;       // exit status when exited
+    int signal = 0;        // the signal that ended it, when it was not ours
+    std::string out;
+    std::string err;
+};
+
+// Reads what `fd` has until `done(text)` or end of file or the deadline.
+void read_until(int fd, std::string& text, const std::function<bool(const std::string&)>& done,
+                std::chrono::steady_clock::time_point deadline)
+{
+    char buffer[4096];
+    while (!done(text) && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        text.append(buffer, std::size_t(n));
+    }
+}
+
+// Starts the program in `folder` and stops it once its listing line is out
+// (or it ended by itself, or 20 seconds passed). With another platform than
+// offscreen it is left to end by itself within those 20 seconds.
+Outcome run_program(const std::string& folder, Output output, std::vector<std::string> args = {},
+                    const std::string& platform = "offscreen")
+{
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::chdir(folder.c_str());
+        ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+        if (platform == "xcb")
+            ::unsetenv("DISPLAY");
+        ::dup2(err[1], 2);
+        switch (output) {
+        case Output::pipe: ::dup2(out[1], 1); break;
+        case Output::closed: ::close(1); break;
+        case Output::full: ::dup2(::open("/dev/full", O_WRONLY), 1); break;
+        case Output::broken: ::close(out[0]); ::dup2(out[1], 1); break;
+        }
+        if (output != Output::pipe && output != Output::broken)
+            ::close(out[1]);
+        std::vector<char*> argv{const_cast<char*>(CHENGZHANG_PROGRAM)};
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    if (output == Output::broken)
+        ::close(out[0]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    Outcome run;
+    if (output == Output::pipe) {
+        read_until(out[0], run.out, [](const std::string& t) { return t.find('\n') != std::string::npos; },
+                   deadline);
+    } else {
+        // Nothing to watch on standard output: give start-up time to fail.
+        read_until(err[0], run.err, [](const std::string&) { return false; },
+                   std::chrono::steady_clock::now() + std::chrono::seconds(3));
+    }
+    if (platform != "offscreen")
+        read_until(err[0], run.err, [](const std::string&) { return false; }, deadline);
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    if (WIFEXITED(status)) {
+        run.exited = true;
+        run.status = WEXITSTATUS(status);
+    } else if (WTERMSIG(status) != SIGKILL) {
+        run.signal = WTERMSIG(status);
+    }
+    read_until(err[0], run.err, [](const std::string&) { return false; }, deadline);
+    if (output == Output::pipe)
+        ::close(out[0]);
+    ::close(err[0]);
+    return run;
+}
+
+std::string initial_listing()
+{
+    return scores::table_listing(scores::initial_table(scores::cut_roster(scores::join_roster())));
+}
+
+} // namespace
+
+TEST(Program, ListsTheInitialTableWithoutAScoreFile)
+{
+    TempDir dir;
+    const Outcome run = run_program(dir.path(), Output::pipe);
+    EXPECT_FALSE(run.exited) << run.err;
+    EXPECT_EQ(run.out, initial_listing());
+    EXPECT_NE(::access(dir.file("zsm1.pkl").c_str(), F_OK), 0);
+}
+
+TEST(Program, ListsTheTableOfTheScoreFile)
+{
+    TempDir dir;
+    write_all(dir.file("zsm1.pkl"), bytes("80 04 95 0C 00 00 00 00 00 00 00 7D 94 8C 03 61 62 63 94 4B 05 73 2E"));
+    const Outcome run = run_program(dir.path(), Output::pipe, {"-reverse", "-stylesheet", "x.qss"});
+    EXPECT_FALSE(run.exited) << run.err;
+    EXPECT_EQ(run.out, "{'abc': 5}\n");
+}
+
+struct FailedStart {
+    const char* what;
+    std::function<void(const TempDir&)> prepare;
+    Output output;
+    std::string message;
+};
+
+TEST(Program, FailsToStartWithAReport)
+{
+    const std::vector<FailedStart> cases = {
+        {"malformed file", [](const TempDir& d) { write_all(d.file("zsm1.pkl"), bytes("80 04 7D 94 41 2E")); },
+         Output::pipe, "zsm1.pkl: at byte 4: unknown code 0x41"},
+        {"empty file", [](const TempDir& d) { write_all(d.file("zsm1.pkl"), ""); }, Output::pipe,
+         "zsm1.pkl: at byte 0: the file is empty"},
+        {"directory", [](const TempDir& d) { ::mkdir(d.file("zsm1.pkl").c_str(), 0755); }, Output::pipe,
+         "zsm1.pkl: cannot read: Is a directory"},
+        {"FIFO", [](const TempDir& d) { ::mkfifo(d.file("zsm1.pkl").c_str(), 0644); }, Output::pipe,
+         "zsm1.pkl: cannot read: it is a FIFO, not a regular file"},
+        {"full standard output", [](const TempDir&) {}, Output::full,
+         "cannot write the listing to standard output: No space left on device"},
+        {"reader gone", [](const TempDir&) {}, Output::broken,
+         "cannot write the listing to standard output: Broken pipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.prepare(dir);
+        const Outcome run = run_program(dir.path(), c.output);
+        EXPECT_TRUE(run.exited) << "signal " << run.signal;
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "chengzhang: start-up failed: " + c.message + "\n");
+    }
+}
+
+TEST(Program, FailsToStartWithoutADisplay)
+{
+    TempDir dir;
+    const Outcome run = run_program(dir.path(), Output::pipe, {}, "xcb");
+    EXPECT_TRUE(run.exited) << "signal " << run.signal;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, initial_listing());
+    EXPECT_NE(run.err.find("chengzhang: start-up failed: "), std::string::npos) << run.err;
+}
+
+TEST(Program, RunsWithoutStandardOutputAndKeepsItsFileClean)
+{
+    TempDir dir;
+    const std::string stream = bytes("80 04 7D 94 2E");
+    write_all(dir.file("zsm1.pkl"), stream);
+    const Outcome run = run_program(dir.path(), Output::closed);
+    EXPECT_FALSE(run.exited) << run.err;
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(read_all(dir.file("zsm1.pkl")), stream);
+}
