@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cstdlib>
@@ -55,6 +56,8 @@ void show_failure(const std::string& message)
     QMessageBox box(QMessageBox::Critical, QStringLiteral("成长记录"),
                     QStringLiteral("成长记录无法启动：\n") + QString::fromStdString(message));
     box.setTextFormat(Qt::PlainText);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
 
