@@ -6,4 +6,4 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$here/tools/install-deps.sh"
 cmake -S "$here" -B "$here/build" -G Ninja -DCHENGZHANG_TESTS=OFF -DCHENGZHANG_BENCH=OFF >/dev/null
 cmake --build "$here/build" --target chengzhang
-exec "$here/build/chengzhang"
+exec "$here/build/bin/chengzhang"

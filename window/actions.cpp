@@ -1,6 +1,6 @@
 #include "program.h"
 
-#include "console.h"
+#include "action.h"
 #include "listing.h"
 #include "name_text.h"
 #include "points_text.h"
@@ -12,25 +12,12 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include <exception>
 #include <stdexcept>
 #include <string>
 
 namespace classroom {
 
 namespace {
-
-// An exception must not leave a slot: each action ends at its failing step
-// with one line on standard error, and the window goes on.
-template <typename Steps>
-void run_action(const char* name, Steps steps)
-{
-    try {
-        steps();
-    } catch (const std::exception& e) {
-        report(std::string(name) + ": " + e.what());
-    }
-}
 
 mpz_class points_typed()
 {
@@ -70,11 +57,6 @@ void save()
 void colorChecked()
 {
     run_action("colorChecked", [] { set_relief(label1, color.value()); });
-}
-
-void zongcj()
-{
-    run_action("zongcj", [] { write_listing(scores::chart_listing(chengji)); });
 }
 
 } // namespace classroom

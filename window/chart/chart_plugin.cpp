@@ -1,0 +1,12 @@
+#include "chart_plugin.h"
+
+#include "chart_window.h"
+
+namespace classroom {
+
+QWidget* ChartPlugin::create_chart_window(const QList<ChartPoint>& points)
+{
+    return new ChartWindow(points);
+}
+
+} // namespace classroom

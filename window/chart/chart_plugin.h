@@ -1,0 +1,22 @@
+#pragma once
+
+#include "chart_facility.h"
+
+#include <QObject>
+
+namespace classroom {
+
+// The chart module's entry: QPluginLoader creates one of these.
+class ChartPlugin : public QObject, public ChartFacility {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID ChartFacility_iid)
+    Q_INTERFACES(classroom::ChartFacility)
+
+public:
+    ChartPlugin() = default;
+    Q_DISABLE_COPY_MOVE(ChartPlugin)
+
+    QWidget* create_chart_window(const QList<ChartPoint>& points) override;
+};
+
+} // namespace classroom

@@ -1,0 +1,35 @@
+#pragma once
+
+// What the program asks of the chart module, which it loads at the first
+// press of "成长看得见" (never at start-up).
+
+#include <QList>
+#include <QString>
+#include <QtPlugin>
+
+class QWidget;
+
+namespace classroom {
+
+// One point of the chart: the name and its score as they are, and the value
+// drawn for it (a score beyond what a double holds is drawn at a bound).
+struct ChartPoint {
+    QString name;
+    QString score;
+    double value = 0;
+};
+
+class ChartFacility {
+public:
+    virtual ~ChartFacility() = default;
+
+    // A new top-level chart window, not yet shown, holding its own copy of
+    // the points. It deletes itself when closed and emits the signal
+    // closed() as it closes.
+    virtual QWidget* create_chart_window(const QList<ChartPoint>& points) = 0;
+};
+
+} // namespace classroom
+
+#define ChartFacility_iid "org.chengzhang.ChartFacility/1"
+Q_DECLARE_INTERFACE(classroom::ChartFacility, ChartFacility_iid)

@@ -1,0 +1,48 @@
+#include "chart_loader.h"
+
+#include <QCoreApplication>
+#include <QPluginLoader>
+
+#include <memory>
+#include <stdexcept>
+
+namespace classroom {
+
+QString default_chart_module()
+{
+    return QStringLiteral(CHENGZHANG_CHART_FROM_PROGRAM "/" CHENGZHANG_CHART_FILE);
+}
+
+namespace {
+
+// Loaded once per run, and never unloaded.
+ChartFacility* loaded = nullptr;
+
+QString module_path()
+{
+    if (chart_module.startsWith(QLatin1Char('/')))
+        return chart_module;
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + chart_module;
+}
+
+} // namespace
+
+ChartFacility& chart_facility()
+{
+    if (loaded)
+        return *loaded;
+    auto loader = std::make_unique<QPluginLoader>(module_path());
+    QObject* instance = loader->instance();
+    auto* facility = qobject_cast<ChartFacility*>(instance);
+    if (!facility) {
+        const QString why = instance ? QStringLiteral("it is not the chart module") : loader->errorString();
+        loader->unload();
+        throw std::runtime_error("cannot load the chart module " + module_path().toStdString() + ": " +
+                                 why.toStdString());
+    }
+    loader.release();
+    loaded = facility;
+    return *loaded;
+}
+
+} // namespace classroom
