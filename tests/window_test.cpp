@@ -1,5 +1,6 @@
 // The main window under the offscreen platform: widgets, layout, focus and
 // the actions, driven through QTest events.
+#include "capture.h"
 #include "listing.h"
 #include "name_text.h"
 #include "program.h"
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 #include <unistd.h>
 
 using namespace classroom;
@@ -50,41 +50,6 @@ QColor foreground(const QWidget* w)
 {
     return w->palette().color(w->foregroundRole());
 }
-
-// What the actions write to standard error while it lives.
-class ErrorCapture {
-public:
-    ErrorCapture() : saved_(::dup(STDERR_FILENO)), stream_(std::tmpfile()), file_(::fileno(stream_))
-    {
-        ::dup2(file_, STDERR_FILENO);
-    }
-    ~ErrorCapture()
-    {
-        restore();
-        std::fclose(stream_);
-    }
-    QString text()
-    {
-        restore();
-        QFile f;
-        f.open(file_, QIODevice::ReadOnly);
-        f.seek(0);
-        return QString::fromUtf8(f.readAll());
-    }
-
-private:
-    void restore()
-    {
-        if (saved_ >= 0) {
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-            saved_ = -1;
-        }
-    }
-    int saved_;
-    std::FILE* stream_;
-    int file_;
-};
 
 } // namespace
 
@@ -371,7 +336,7 @@ private slots:
     {
         QFETCH(QString, points);
         record(QStringLiteral("abc"), QStringLiteral("5"));
-        ErrorCapture errors;
+        OutputCapture errors(STDERR_FILENO);
         record(QStringLiteral("abc"), points);
         const QString report = errors.text();
         QCOMPARE(label4->text(), QStringLiteral("abc5"));
@@ -422,7 +387,7 @@ private slots:
     {
         QVERIFY(QDir().mkdir(QStringLiteral("zsm1.pkl")));
         record(QStringLiteral("abc"), QStringLiteral("7"));
-        ErrorCapture errors;
+        OutputCapture errors(STDERR_FILENO);
         press(anniu3);
         QTest::qWait(20);
         const QString report = errors.text();

@@ -86,7 +86,12 @@ int start_up()
 
     QApplication app(toolkit_argc, toolkit_argv);
     build_main_window();
-    QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
+    // The program ends with its main window; chart windows still open close
+    // with it.
+    QObject::connect(window, &QObject::destroyed, &app, [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
     window->show();
     return app.exec();
 }
