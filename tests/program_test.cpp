@@ -53,7 +53,8 @@ void read_until(int fd, std::string& text, const std::function<bool(const std::s
 // (or it ended by itself, or 20 seconds passed). With another platform than
 // offscreen it is left to end by itself within those 20 seconds.
 Outcome run_program(const std::string& folder, Output output, std::vector<std::string> args = {},
-                    const std::string& platform = "offscreen")
+                    const std::string& platform = "offscreen",
+                    const std::function<void(pid_t)>& while_running = {})
 {
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0)
@@ -89,6 +90,8 @@ Outcome run_program(const std::string& folder, Output output, std::vector<std::s
     if (output == Output::pipe) {
         read_until(out[0], run.out, [](const std::string& t) { return t.find('\n') != std::string::npos; },
                    deadline);
+        if (while_running)
+            while_running(child);
     } else {
         // Nothing to watch on standard output: give start-up time to fail.
         read_until(err[0], run.err, [](const std::string&) { return false; },
@@ -128,6 +131,19 @@ TEST(Program, ListsTheInitialTableWithoutAScoreFile)
     EXPECT_FALSE(run.exited) << run.err;
     EXPECT_EQ(run.out, initial_listing());
     EXPECT_NE(::access(dir.file("zsm1.pkl").c_str(), F_OK), 0);
+}
+
+TEST(Program, StartsWithoutTheChartModule)
+{
+    TempDir dir;
+    std::string maps;
+    const Outcome run = run_program(dir.path(), Output::pipe, {}, "offscreen", [&](pid_t pid) {
+        maps = read_all("/proc/" + std::to_string(pid) + "/maps");
+    });
+    EXPECT_FALSE(run.exited) << run.err;
+    EXPECT_NE(maps.find("libQt6Widgets"), std::string::npos);
+    EXPECT_EQ(maps.find("Qt6Charts"), std::string::npos);
+    EXPECT_EQ(maps.find("chengzhang-chart"), std::string::npos);
 }
 
 TEST(Program, ListsTheTableOfTheScoreFile)

@@ -54,6 +54,9 @@ ChartWindow::ChartWindow(const QList<ChartPoint>& points) : points_(points)
     view_ = new ChartView(chart_, this);
     build_toolbar();
     layout->addWidget(view_);
+    // A first guess of the plot's width, so that the first layout is
+    // usually the last.
+    fit_label_angle(width() * 0.9);
 }
 
 void ChartWindow::build_chart()
@@ -61,18 +64,25 @@ void ChartWindow::build_chart()
     chart_ = new QChart;
     chart_->legend()->hide();
 
-    series_ = new QLineSeries;
-    series_->setPointsVisible(true);
-    categories_ = new QBarCategoryAxis;
-    categories_->setTruncateLabels(false);
+    // Filled in one go each: the axis and the series signal every change.
+    QList<QPointF> line;
+    QStringList labels;
+    line.reserve(points_.size());
+    labels.reserve(points_.size());
     double low = 0, high = 0;
     for (qsizetype i = 0; i < points_.size(); ++i) {
         const ChartPoint& p = points_[i];
-        series_->append(double(i), p.value);
-        categories_->append(label_of(p.name));
+        line.append(QPointF(double(i), p.value));
+        labels.append(label_of(p.name));
         low = i == 0 ? p.value : std::min(low, p.value);
         high = i == 0 ? p.value : std::max(high, p.value);
     }
+    series_ = new QLineSeries;
+    series_->setPointsVisible(true);
+    series_->replace(line);
+    categories_ = new QBarCategoryAxis;
+    categories_->setTruncateLabels(false);
+    categories_->append(labels);
     // A flat line (all scores equal) still gets a range to show it in.
     const double pad = high > low ? (high - low) * 0.05 : std::max(1.0, std::abs(high) * 0.05);
     auto* values = new QValueAxis;
@@ -86,7 +96,7 @@ void ChartWindow::build_chart()
     series_->attachAxis(values);
 
     connect(series_, &QLineSeries::hovered, this, &ChartWindow::show_point);
-    connect(chart_, &QChart::plotAreaChanged, this, &ChartWindow::fit_label_angle);
+    connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& area) { fit_label_angle(area.width()); });
 }
 
 void ChartWindow::build_toolbar()
@@ -113,10 +123,10 @@ void ChartWindow::build_toolbar()
 
 // Labels that would overlap side by side are turned upright instead of
 // being cut short.
-void ChartWindow::fit_label_angle()
+void ChartWindow::fit_label_angle(double plot_width)
 {
     const QFontMetrics metrics(categories_->labelsFont());
-    const double slot = points_.isEmpty() ? 0 : chart_->plotArea().width() / double(points_.size());
+    const double slot = points_.isEmpty() ? 0 : plot_width / double(points_.size());
     const bool crowded = std::any_of(points_.begin(), points_.end(), [&](const ChartPoint& p) {
         return metrics.horizontalAdvance(p.name) + 4 > slot;
     });

@@ -32,7 +32,7 @@ protected:
 private:
     void build_chart();
     void build_toolbar();
-    void fit_label_angle();
+    void fit_label_angle(double plot_width);
     void show_point(const QPointF& point, bool entered);
     void save_picture();
 
