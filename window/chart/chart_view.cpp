@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QtMath>
+
+#include <algorithm>
 #include <QWheelEvent>
 
 namespace classroom {
@@ -19,12 +21,17 @@ void ChartView::set_mode(Mode mode)
     setCursor(mode == Mode::pan ? Qt::OpenHandCursor : Qt::CrossCursor);
 }
 
+// The wheel zooms along the names, around the one under the cursor.
 void ChartView::wheelEvent(QWheelEvent* event)
 {
     const double steps = event->angleDelta().y() / 120.0;
-    if (steps != 0)
-        chart()->zoom(std::pow(1.25, steps));
     event->accept();
+    if (steps == 0)
+        return;
+    const double factor = std::pow(1.25, steps);
+    const QRectF area = chart()->plotArea();
+    const double x = std::clamp(mapToScene(event->position().toPoint()).x(), area.left(), area.right());
+    chart()->zoomIn(QRectF(x - (x - area.left()) / factor, area.top(), area.width() / factor, area.height()));
 }
 
 void ChartView::mousePressEvent(QMouseEvent* event)

@@ -5,7 +5,7 @@
 namespace classroom {
 
 // A chart view that zooms with the mouse wheel, and either pans by dragging
-// or zooms into a dragged box.
+// or zooms into a dragged box (Qt Charts itself has only the box).
 class ChartView : public QChartView {
     Q_OBJECT
 

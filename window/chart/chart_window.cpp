@@ -87,6 +87,7 @@ void ChartWindow::build_chart()
     const double pad = high > low ? (high - low) * 0.05 : std::max(1.0, std::abs(high) * 0.05);
     auto* values = new QValueAxis;
     values->setRange(low - pad, high + pad);
+    values->applyNiceNumbers();
     values->setLabelFormat(QStringLiteral("%.6g"));
 
     chart_->addSeries(series_);
@@ -97,6 +98,8 @@ void ChartWindow::build_chart()
 
     connect(series_, &QLineSeries::hovered, this, &ChartWindow::show_point);
     connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& area) { fit_label_angle(area.width()); });
+    connect(categories_, &QBarCategoryAxis::rangeChanged, this,
+            [this] { fit_label_angle(chart_->plotArea().width()); });
 }
 
 void ChartWindow::build_toolbar()
@@ -122,14 +125,18 @@ void ChartWindow::build_toolbar()
 }
 
 // Labels that would overlap side by side are turned upright instead of
-// being cut short.
+// being cut short; zooming in gives the shown ones more room.
 void ChartWindow::fit_label_angle(double plot_width)
 {
+    const QStringList all = categories_->categories();
+    const qsizetype first = all.indexOf(categories_->min());
+    const qsizetype last = all.indexOf(categories_->max());
+    const qsizetype shown = first >= 0 && last >= first ? last - first + 1 : all.size();
     const QFontMetrics metrics(categories_->labelsFont());
-    const double slot = points_.isEmpty() ? 0 : plot_width / double(points_.size());
-    const bool crowded = std::any_of(points_.begin(), points_.end(), [&](const ChartPoint& p) {
-        return metrics.horizontalAdvance(p.name) + 4 > slot;
-    });
+    const double slot = shown == 0 ? 0 : plot_width / double(shown);
+    const bool crowded = std::any_of(points_.begin() + std::max<qsizetype>(first, 0),
+                                     points_.begin() + std::max<qsizetype>(first, 0) + shown,
+                                     [&](const ChartPoint& p) { return metrics.horizontalAdvance(p.name) + 4 > slot; });
     const int angle = crowded ? -90 : 0;
     if (categories_->labelsAngle() != angle)
         categories_->setLabelsAngle(angle);
