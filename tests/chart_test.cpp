@@ -56,20 +56,23 @@ QValueAxis* values_of(QWidget* chart_window)
     return qobject_cast<QValueAxis*>(chart_in(chart_window)->axes(Qt::Vertical).first());
 }
 
-// Presses "成长看得见"; once chart window number `nth` is up, runs `inspect`
-// on it and closes it, unless `inspect` returns false. Whatever happens, a
-// last timer closes every chart window, so that the press returns.
-void press_chart(const std::function<bool(QWidget*)>& inspect, int nth = 1)
+// Presses "成长看得见"; once its chart window is up, runs `inspect` on it
+// and closes it, unless `inspect` returns false. Whatever happens, a last
+// timer closes every chart window, so that the press returns.
+void press_chart(const std::function<bool(QWidget*)>& inspect)
 {
+    const QList<QWidget*> before = chart_windows();
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&poll, inspect, nth] {
-        const auto charts = chart_windows();
-        if (charts.size() < nth)
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &before, inspect] {
+        for (QWidget* w : chart_windows()) {
+            if (before.contains(w))
+                continue;
+            poll.stop();
+            const QPointer<QWidget> chart = w;
+            if (inspect(chart) && chart)
+                chart->close();
             return;
-        poll.stop();
-        QWidget* chart = charts.last();
-        if (inspect(chart))
-            chart->close();
+        }
     });
     poll.start(10);
     QTimer last_resort;
@@ -244,7 +247,7 @@ private slots:
                 [&] { QCOMPARE(chart_windows().size(), 2); }();
                 ++seen;
                 return true;
-            }, 2);
+            });
             ++seen;
             return true;
         });
