@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test through
-# CTest: the normal build (warnings as errors) and the fuzzers (clang with
-# AddressSanitizer and UndefinedBehaviorSanitizer).
+# CTest, three times over: the normal build (warnings as errors), the same
+# tests built with AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# fuzzers (clang, with both sanitizers).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
@@ -10,6 +11,12 @@ jobs=$(nproc)
 cmake -S "$here" -B "$here/build" -G Ninja -DCHENGZHANG_TESTS=ON -DCHENGZHANG_BENCH=ON
 cmake --build "$here/build" -j "$jobs"
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all" \
+    -DCHENGZHANG_TESTS=ON -DCHENGZHANG_BENCH=OFF
+cmake --build "$here/build-asan" -j "$jobs"
+ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
 
 cmake -S "$here" -B "$here/build-fuzz" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

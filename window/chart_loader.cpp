@@ -16,6 +16,7 @@ QString default_chart_module()
 namespace {
 
 // Loaded once per run, and never unloaded.
+std::unique_ptr<QPluginLoader> loader_kept;
 ChartFacility* loaded = nullptr;
 
 QString module_path()
@@ -40,7 +41,7 @@ ChartFacility& chart_facility()
         throw std::runtime_error("cannot load the chart module " + module_path().toStdString() + ": " +
                                  why.toStdString());
     }
-    loader.release();
+    loader_kept = std::move(loader);
     loaded = facility;
     return *loaded;
 }
