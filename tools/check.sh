@@ -23,4 +23,4 @@ cmake -S "$here" -B "$here/build-fuzz" -G Ninja \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all" \
     -DCHENGZHANG_TESTS=OFF -DCHENGZHANG_BENCH=OFF -DCHENGZHANG_FUZZ=ON
 cmake --build "$here/build-fuzz" -j "$jobs"
-ctest --test-dir "$here/build-fuzz" --output-on-failure
+ctest --test-dir "$here/build-fuzz" --output-on-failure -j "$jobs"
