@@ -4,27 +4,79 @@
 #include "posix_file.h"
 #include "score_stream.h"
 
-#include <QFile>
-#include <QSaveFile>
-
+#include <array>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace scores {
 
 namespace {
 
-std::string qt_failure(const QFileDevice& file)
+// A save in progress names its file "<score file>.saving-XXXXXX" and holds a
+// lock on it; a file of that name that nobody holds is left by a save that
+// was killed.
+constexpr std::string_view saving_infix = ".saving-";
+constexpr std::size_t saving_suffix = 6;
+
+std::string saving_name(const std::string& target)
 {
-    return file.errorString().toStdString();
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937 source{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    std::string name = target + std::string(saving_infix);
+    for (std::size_t i = 0; i < saving_suffix; ++i)
+        name += letters[pick(source)];
+    return name;
 }
 
-// For a target that exists but is not a regular file (a device, a FIFO):
-// it is written in place, never replaced, and never waited for.
-void write_in_place(const std::string& target, std::string_view bytes)
+std::string folder_of(const std::string& path)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Removes what killed saves left beside the target: files of the saving
+// name that no running save holds.
+void remove_stale_saves(const std::string& target)
+{
+    const std::string folder = folder_of(target);
+    const std::string prefix = base_of(target) + std::string(saving_infix);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + saving_suffix || !name.starts_with(prefix))
+            continue;
+        const std::string path = folder + "/" + std::string(name);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        FileDescriptor file(fd);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+// Writes an existing file over, in place: for a folder that takes no new
+// file, and for a target that is no regular file (a device, a FIFO), which
+// is never replaced and never waited for.
+void write_in_place(const std::string& target, std::string_view bytes, int flags)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | flags);
     if (fd < 0)
         throw ScoreError(os_failure("cannot open for writing", errno));
     FileDescriptor file(fd);
@@ -35,43 +87,74 @@ void write_in_place(const std::string& target, std::string_view bytes)
         throw ScoreError(os_failure("cannot close", errno));
 }
 
-// A temporary file beside the target, flushed to disk and renamed over it;
-// where the folder takes no new file, QSaveFile writes the target in place.
-// QSaveFile ignores failed syncs and may commit after a failed final flush,
-// so the bytes and the sync are checked here, the write cancelled on any
-// failure, and the folder synced after the rename.
-void replace_file(const std::string& target, std::string_view bytes)
+// The new file, created beside the target under its saving name and locked.
+struct NewFile {
+    int fd = -1;
+    int error = 0;
+    std::string path;
+};
+
+NewFile create_beside(const std::string& target)
 {
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(target)));
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw ScoreError("cannot open for writing: " + qt_failure(file));
-    // Unbuffered, so QSaveFile holds no bytes of its own: writing its
-    // descriptor directly gives every failure with the system's text.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        NewFile created{-1, 0, saving_name(target)};
+        created.fd = ::open(created.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (created.fd >= 0) {
+            ::flock(created.fd, LOCK_EX);
+            return created;
+        }
+        if (errno != EEXIST)
+            return {-1, errno, {}};
+    }
+    return {-1, EEXIST, {}};
+}
+
+// The new stream goes to a file beside the target, is flushed to disk and
+// renamed over the target, and the folder is flushed after the rename: a
+// failed or interrupted save leaves the earlier file whole.
+void replace_file(const std::string& target, std::string_view bytes, const struct stat* old)
+{
+    if (old && ::access(target.c_str(), W_OK) != 0)
+        throw ScoreError(os_failure("the file is not writable", errno));
+    NewFile created = create_beside(target);
+    if (created.fd < 0 && old && (created.error == EACCES || created.error == EPERM))
+        return write_in_place(target, bytes, O_TRUNC);
+    if (created.fd < 0)
+        throw ScoreError(os_failure("cannot create a new file beside it", created.error));
+    FileDescriptor file(created.fd);
     try {
-        write_all(file.handle(), bytes);
-        sync_file(file.handle(), "the file");
+        if (old) {
+            ::fchmod(created.fd, old->st_mode & 07777);
+            // Root saving a teacher's file keeps its owner where it can;
+            // failing to is no reason to lose the save.
+            const bool owner_kept = ::geteuid() != 0 || ::fchown(created.fd, old->st_uid, old->st_gid) == 0;
+            static_cast<void>(owner_kept);
+        }
+        write_all(created.fd, bytes);
+        sync_file(created.fd, "the file");
+        if (::rename(created.path.c_str(), target.c_str()) != 0)
+            throw ScoreError(os_failure("cannot replace the file", errno));
     } catch (const ScoreError&) {
-        file.cancelWriting();
+        ::unlink(created.path.c_str());
         throw;
     }
-    if (!file.commit())
-        throw ScoreError("cannot replace the file: " + qt_failure(file));
     sync_folder_of(target);
+    remove_stale_saves(target);
+    if (file.close() != 0)
+        throw ScoreError(os_failure("cannot close", errno));
 }
 
 void write_bytes(const std::string& target, std::string_view bytes)
 {
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) {
-        replace_file(target, bytes);
-    } else if (S_ISDIR(st.st_mode)) {
+    if (::stat(target.c_str(), &st) != 0)
+        replace_file(target, bytes, nullptr);
+    else if (S_ISDIR(st.st_mode))
         throw ScoreError(os_failure("cannot write", EISDIR));
-    } else if (S_ISREG(st.st_mode)) {
-        replace_file(target, bytes);
-    } else {
-        write_in_place(target, bytes);
-    }
+    else if (S_ISREG(st.st_mode))
+        replace_file(target, bytes, &st);
+    else
+        write_in_place(target, bytes, 0);
 }
 
 } // namespace

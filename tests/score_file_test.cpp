@@ -7,7 +7,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <chrono>
+#include <csignal>
 #include <functional>
+#include <random>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -189,8 +192,42 @@ TEST_F(ScoreFile, RefusesWhenTheFolderIsGone)
     const std::string gone = dir.file("gone");
     ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
-    EXPECT_NE(error_of([&] { write_score_file(old_table, gone + "/zsm1.pkl"); }).find("cannot open for writing"),
+    EXPECT_NE(error_of([&] { write_score_file(old_table, gone + "/zsm1.pkl"); }).find("cannot create a new file beside it: No such file or directory"),
               std::string::npos);
+}
+
+// A save killed at any moment leaves the old table or the new one, whole;
+// what killed saves leave beside the file goes with the next good save.
+TEST_F(ScoreFile, SurvivesBeingKilledAtAnyMoment)
+{
+    const auto first = numbered_table(200000, 10, 1);
+    const auto second = numbered_table(200000, 10, mpz_class("-12345678901234567890"));
+    write_score_file(first, path);
+    const auto started = std::chrono::steady_clock::now();
+    write_score_file(second, path);
+    const auto save_time = std::chrono::steady_clock::now() - started;
+    std::mt19937 source(12345);
+    std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(save_time).count() * 2);
+    int torn = 0;
+    int interrupted = 0;
+    for (int round = 0; round < 60; ++round) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            write_score_file(round % 2 ? first : second, path);
+            ::_exit(0);
+        }
+        ::usleep(useconds_t(moment(source)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const auto now = read_score_file(path);
+        torn += !(now == first || now == second);
+        interrupted += entries_of(dir.path()).size() > 1;
+    }
+    EXPECT_EQ(torn, 0);
+    // The kills did land in the middle of writing, not only around it.
+    EXPECT_GT(interrupted, 0);
+    write_score_file(first, path);
+    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
 }
 
 class FullDisk : public ScoreFile {

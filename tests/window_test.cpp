@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace classroom;
@@ -400,6 +402,136 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 2000);
         window = nullptr;
         QCOMPARE(scores::read_score_file()->size(), 43u);
+    }
+
+    // "关闭" refused, the window open and the table whole; `mend` removes the
+    // cause, and the next press saves and closes.
+    void expect_refused_then_saved(const QString& cause, const std::function<void()>& mend)
+    {
+        record(QStringLiteral("abc"), QStringLiteral("7"));
+        const auto before = chengji;
+        const auto on_disk = scores::read_score_file();
+        for (int press_count = 0; press_count < 2; ++press_count) {
+            OutputCapture errors(STDERR_FILENO);
+            press(anniu3);
+            QTest::qWait(20);
+            const QString report = errors.text();
+            QVERIFY2(report.startsWith(QStringLiteral("save: zsm1.pkl: ")) && report.contains(cause),
+                     qPrintable(report));
+            QVERIFY(window->isVisible());
+            QVERIFY(chengji == before);
+            QVERIFY(scores::read_score_file() == on_disk);
+        }
+        mend();
+        QPointer<QWidget> shown = window;
+        press(anniu3);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 2000);
+        window = nullptr;
+        QVERIFY(*scores::read_score_file() == before);
+    }
+
+    void save_on_a_full_disk()
+    {
+        QVERIFY(QDir().mkdir(QStringLiteral("disk")));
+        const QByteArray disk = QFile::encodeName(QDir::current().absoluteFilePath(QStringLiteral("disk")));
+        if (::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a small tmpfs here");
+        QVERIFY(QDir::setCurrent(QString::fromLocal8Bit(disk)));
+        scores::write_score_file(scores::ScoreTable());
+        {
+            QFile filler(QStringLiteral("filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) {
+            }
+        }
+        expect_refused_then_saved(QStringLiteral("No space left on device"),
+                                  [] { QFile::remove(QStringLiteral("filler")); });
+        QDir::setCurrent(folder.path());
+        ::umount2(disk.constData(), MNT_DETACH);
+    }
+
+    void save_after_the_folder_is_removed()
+    {
+        QVERIFY(QDir().mkdir(QStringLiteral("gone")));
+        QVERIFY(QDir::setCurrent(QStringLiteral("gone")));
+        QVERIFY(QDir(folder.path()).rmdir(QStringLiteral("gone")));
+        record(QStringLiteral("abc"), QStringLiteral("7"));
+        const auto before = chengji;
+        for (int press_count = 0; press_count < 2; ++press_count) {
+            OutputCapture errors(STDERR_FILENO);
+            press(anniu3);
+            QTest::qWait(20);
+            const QString report = errors.text();
+            QVERIFY2(report.contains(QStringLiteral("No such file or directory")), qPrintable(report));
+            QVERIFY(window->isVisible());
+            QVERIFY(chengji == before);
+        }
+    }
+
+    // These three need a user that permission bits can stop: CTest runs
+    // them again as nobody.
+    void save_refuses_a_read_only_file()
+    {
+        if (::geteuid() == 0)
+            QSKIP("run as nobody through CTest");
+        scores::write_score_file(scores::ScoreTable());
+        QVERIFY(QFile::setPermissions(QStringLiteral("zsm1.pkl"), QFile::ReadOwner | QFile::ReadGroup));
+        expect_refused_then_saved(QStringLiteral("not writable"), [] {
+            QFile::setPermissions(QStringLiteral("zsm1.pkl"), QFile::ReadOwner | QFile::WriteOwner);
+        });
+    }
+
+    void save_refuses_a_new_file_in_a_read_only_folder()
+    {
+        if (::geteuid() == 0)
+            QSKIP("run as nobody through CTest");
+        const QString here = folder.path();
+        QVERIFY(QFile::setPermissions(here, QFile::ReadOwner | QFile::ExeOwner));
+        expect_refused_then_saved(QStringLiteral("Permission denied"), [here] {
+            QFile::setPermissions(here, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+    }
+
+    void save_in_place_in_a_read_only_folder()
+    {
+        if (::geteuid() == 0)
+            QSKIP("run as nobody through CTest");
+        scores::write_score_file(scores::ScoreTable());
+        const QString here = folder.path();
+        QVERIFY(QFile::setPermissions(here, QFile::ReadOwner | QFile::ExeOwner));
+        record(QStringLiteral("abc"), QStringLiteral("7"));
+        QPointer<QWidget> shown = window;
+        press(anniu3);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 2000);
+        window = nullptr;
+        QFile::setPermissions(here, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(*scores::read_score_file()->find(U"abc"), 7);
+        QCOMPARE(QDir(here).entryList(QDir::Files), QStringList{QStringLiteral("zsm1.pkl")});
+    }
+
+    void hostile_names_are_recorded_as_typed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markup") << QStringLiteral("<img src=x>&amp;");
+        QTest::newRow("long") << QString(100000, QChar(u'长'));
+        QTest::newRow("controls") << QStringLiteral("\x01\x1b[31m\t\x7f");
+        QTest::newRow("right to left") << QStringLiteral("\u202e\u05d0\u05d1 abc");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << QStringLiteral("  ");
+    }
+
+    void hostile_names_are_recorded_as_typed()
+    {
+        QFETCH(QString, name);
+        entrycd1->setText(name);
+        entrycd2->setText(QStringLiteral("3"));
+        press(anniu2);
+        QCOMPARE(chengji.size(), 43u);
+        QCOMPARE(to_qstring(chengji.names().back()), entrycd1->text());
+        QCOMPARE(label4->text(), entrycd1->text() + QStringLiteral("3"));
+        QCOMPARE(label4->textFormat(), Qt::PlainText);
+        press(anniu2);
+        QCOMPARE(label4->text(), entrycd1->text() + QStringLiteral("6"));
     }
 
     void closing_writes_nothing()
