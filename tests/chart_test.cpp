@@ -21,6 +21,7 @@
 #include <QValueAxis>
 
 #include <cmath>
+#include <fcntl.h>
 #include <functional>
 
 using namespace classroom;
@@ -147,6 +148,25 @@ private slots:
         chart_module = default_chart_module();
         press_chart([&](QWidget*) { return opened = true; });
         QVERIFY(opened);
+    }
+
+    // A listing that standard output does not take stops the action before
+    // the chart module is asked for anything.
+    void stops_when_the_listing_fails()
+    {
+        const int saved = ::dup(STDOUT_FILENO);
+        const int full = ::open("/dev/full", O_WRONLY);
+        QVERIFY(full >= 0);
+        ::dup2(full, STDOUT_FILENO);
+        ::close(full);
+        OutputCapture errors(STDERR_FILENO);
+        bool opened = false;
+        press_chart([&](QWidget*) { return opened = true; });
+        const QString report = errors.text();
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        QVERIFY(!opened);
+        QCOMPARE(report, QStringLiteral("zongcj: cannot write the listing to standard output: No space left on device\n"));
     }
 
     void writes_the_listing_at_every_press()

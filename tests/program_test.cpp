@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +24,15 @@ using testing_support::write_all;
 
 namespace {
 
-enum class Output { pipe, closed, full, broken };
+enum class Output { pipe, closed, full, broken, file };
+
+// How the program is started besides its standard output.
+struct Start {
+    std::vector<std::string> args;
+    std::string platform = "offscreen";
+    std::string output_file;   // for Output::file
+    bool as_nobody = false;
+};
 
 struct Outcome {
     bool exited = false;   // false: still running when stopped, or killed
@@ -52,8 +61,7 @@ void read_until(int fd, std::string& text, const std::function<bool(const std::s
 // Starts the program in `folder` and stops it once its listing line is out
 // (or it ended by itself, or 20 seconds passed). With another platform than
 // offscreen it is left to end by itself within those 20 seconds.
-Outcome run_program(const std::string& folder, Output output, std::vector<std::string> args = {},
-                    const std::string& platform = "offscreen",
+Outcome run_program(const std::string& folder, Output output, Start start = {},
                     const std::function<void(pid_t)>& while_running = {})
 {
     int out[2], err[2];
@@ -61,9 +69,12 @@ Outcome run_program(const std::string& folder, Output output, std::vector<std::s
         throw std::runtime_error("pipe");
     const pid_t child = ::fork();
     if (child == 0) {
-        ::chdir(folder.c_str());
-        ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-        if (platform == "xcb")
+        if (start.as_nobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(126);
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(125);
+        ::setenv("QT_QPA_PLATFORM", start.platform.c_str(), 1);
+        if (start.platform == "xcb")
             ::unsetenv("DISPLAY");
         ::dup2(err[1], 2);
         switch (output) {
@@ -71,11 +82,12 @@ Outcome run_program(const std::string& folder, Output output, std::vector<std::s
         case Output::closed: ::close(1); break;
         case Output::full: ::dup2(::open("/dev/full", O_WRONLY), 1); break;
         case Output::broken: ::close(out[0]); ::dup2(out[1], 1); break;
+        case Output::file: ::dup2(::open(start.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1); break;
         }
         if (output != Output::pipe && output != Output::broken)
             ::close(out[1]);
         std::vector<char*> argv{const_cast<char*>(CHENGZHANG_PROGRAM)};
-        for (auto& a : args)
+        for (auto& a : start.args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
@@ -97,7 +109,7 @@ Outcome run_program(const std::string& folder, Output output, std::vector<std::s
         read_until(err[0], run.err, [](const std::string&) { return false; },
                    std::chrono::steady_clock::now() + std::chrono::seconds(3));
     }
-    if (platform != "offscreen")
+    if (start.platform != "offscreen")
         read_until(err[0], run.err, [](const std::string&) { return false; }, deadline);
     int status = 0;
     if (::waitpid(child, &status, WNOHANG) == 0) {
@@ -137,7 +149,7 @@ TEST(Program, StartsWithoutTheChartModule)
 {
     TempDir dir;
     std::string maps;
-    const Outcome run = run_program(dir.path(), Output::pipe, {}, "offscreen", [&](pid_t pid) {
+    const Outcome run = run_program(dir.path(), Output::pipe, {}, [&](pid_t pid) {
         maps = read_all("/proc/" + std::to_string(pid) + "/maps");
     });
     EXPECT_FALSE(run.exited) << run.err;
@@ -150,7 +162,7 @@ TEST(Program, ListsTheTableOfTheScoreFile)
 {
     TempDir dir;
     write_all(dir.file("zsm1.pkl"), bytes("80 04 95 0C 00 00 00 00 00 00 00 7D 94 8C 03 61 62 63 94 4B 05 73 2E"));
-    const Outcome run = run_program(dir.path(), Output::pipe, {"-reverse", "-stylesheet", "x.qss"});
+    const Outcome run = run_program(dir.path(), Output::pipe, {.args = {"-reverse", "-stylesheet", "x.qss"}});
     EXPECT_FALSE(run.exited) << run.err;
     EXPECT_EQ(run.out, "{'abc': 5}\n");
 }
@@ -177,6 +189,9 @@ TEST(Program, FailsToStartWithAReport)
          "cannot write the listing to standard output: No space left on device"},
         {"reader gone", [](const TempDir&) {}, Output::broken,
          "cannot write the listing to standard output: Broken pipe"},
+        {"4 GiB text in 20 bytes",
+         [](const TempDir& d) { write_all(d.file("zsm1.pkl"), bytes("80 04 7D 94 58 FF FF FF FF 61 62 63 94 4B 00 73 2E 00 00 00")); },
+         Output::pipe, "zsm1.pkl: at byte 4: a text of 4294967295 bytes runs past the end of the file (11 bytes left)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,7 +208,7 @@ TEST(Program, FailsToStartWithAReport)
 TEST(Program, FailsToStartWithoutADisplay)
 {
     TempDir dir;
-    const Outcome run = run_program(dir.path(), Output::pipe, {}, "xcb");
+    const Outcome run = run_program(dir.path(), Output::pipe, {.platform = "xcb"});
     EXPECT_TRUE(run.exited) << "signal " << run.signal;
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, initial_listing());
@@ -209,4 +224,46 @@ TEST(Program, RunsWithoutStandardOutputAndKeepsItsFileClean)
     EXPECT_FALSE(run.exited) << run.err;
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(read_all(dir.file("zsm1.pkl")), stream);
+}
+
+TEST(Program, FailsToStartOnEveryTruncationOfAFile)
+{
+    const std::string stream = bytes("80 04 95 1E 00 00 00 00 00 00 00 7D 94 28 8C 03 61 62 63 94 4B 0C"
+                                     "8C 02 78 79 94 4D B8 0B 8C 01 71 94 4A FB FF FF FF 75 2E");
+    for (std::size_t n = 0; n < stream.size(); ++n) {
+        TempDir dir;
+        write_all(dir.file("zsm1.pkl"), stream.substr(0, n));
+        const Outcome run = run_program(dir.path(), Output::pipe);
+        EXPECT_TRUE(run.exited && run.status == 1) << n;
+        EXPECT_EQ(run.out, "") << n;
+        EXPECT_TRUE(run.err.starts_with("chengzhang: start-up failed: zsm1.pkl: at byte ")) << n << run.err;
+        EXPECT_EQ(read_all(dir.file("zsm1.pkl")), stream.substr(0, n));
+    }
+}
+
+TEST(Program, FailsToStartWithAnUnreadableFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to start the program as nobody";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    write_all(dir.file("zsm1.pkl"), bytes("80 04 7D 94 2E"));
+    ASSERT_EQ(::chmod(dir.file("zsm1.pkl").c_str(), 0200), 0);
+    const Outcome run = run_program(dir.path(), Output::pipe, {.as_nobody = true});
+    EXPECT_TRUE(run.exited && run.status == 1);
+    EXPECT_EQ(run.err, "chengzhang: start-up failed: zsm1.pkl: cannot open for reading: Permission denied\n");
+}
+
+TEST(Program, FailsToStartWhenTheListingFillsTheDisk)
+{
+    TempDir dir;
+    const std::string disk = dir.file("disk");
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    write_all(disk + "/filler", std::string(4096, 'f'));
+    const Outcome run = run_program(dir.path(), Output::file, {.output_file = disk + "/listing"});
+    ::umount2(disk.c_str(), MNT_DETACH);
+    EXPECT_TRUE(run.exited && run.status == 1) << run.signal;
+    EXPECT_EQ(run.err, "chengzhang: start-up failed: cannot write the listing to standard output: No space left on device\n");
 }
