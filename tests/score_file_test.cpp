@@ -1,4 +1,5 @@
 #include "error.h"
+#include "listing.h"
 #include "score_file.h"
 #include "score_stream.h"
 #include "support.h"
@@ -130,6 +131,25 @@ TEST_F(ScoreFile, ReadsALargeTableAcrossManyChunks)
     const auto t = numbered_table(200000, 12, mpz_class("-98765432109876543210"));
     write_score_file(t, path);
     EXPECT_EQ(read_score_file(path), t);
+}
+
+TEST_F(ScoreFile, CarriesAMillionEntriesByteForByte)
+{
+    ScoreTable t;
+    for (long i = 0; i < 1000000; ++i) {
+        Name name = U"艾明轩";
+        for (char d : std::to_string(i))
+            name += char32_t(d);
+        t.set(name, i % 3 == 0 ? mpz_class(-i) : mpz_class(i) * 1000003);
+    }
+    write_score_file(t, path);
+    const std::string written = read_all(path);
+    const auto loaded = read_score_file(path);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(table_listing(*loaded), table_listing(t));
+    const std::string again = dir.file("again.pkl");
+    write_score_file(*loaded, again);
+    EXPECT_TRUE(read_all(again) == written);
 }
 
 TEST_F(ScoreFile, NamesTheFileAndOffsetInReadErrors)
