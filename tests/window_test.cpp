@@ -330,7 +330,9 @@ private slots:
     void rejected_points_change_nothing_data()
     {
         QTest::addColumn<QString>("points");
-        for (const char* text : {"", "  ", "1.5", "- 5", "1 2", "\xef\xbc\x8b" "5", "_1", "1__0", "\xc2\xb2", "\xe4\xba\x94"})
+        for (const char* text : {"", "  ", "1.5", "- 5", "1 2", "\xef\xbc\x8b" "5", "_1", "1__0", "\xc2\xb2",
+                                 "\xe4\xba\x94", "1e3", "1,000", "0x10", "--5", "\xe2\x80\xae" "5", "5\x1c",
+                                 "\xe2\x80\x8b" "5", "\xe2\x91\xa0", "5\x07"})
             QTest::newRow(text) << QString::fromUtf8(text);
     }
 
@@ -348,6 +350,24 @@ private slots:
                                    QString::fromStdString(scores::quoted_form(to_name(points)))),
                  qPrintable(report));
         QCOMPARE(report.count('\n'), 1);
+    }
+
+    void accepted_points_data()
+    {
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("mixed scripts") << QStringLiteral("1\u0662\u0969\uff14") << QStringLiteral("1234");
+        QTest::newRow("white space") << QStringLiteral("\u3000\t+0_7\u00a0\u2029") << QStringLiteral("7");
+        QTest::newRow("minus zero") << QStringLiteral("-0") << QStringLiteral("0");
+        QTest::newRow("huge") << QStringLiteral("-") + QString(60, QChar(u'9')) << QStringLiteral("-") + QString(60, QChar(u'9'));
+    }
+
+    void accepted_points()
+    {
+        QFETCH(QString, points);
+        QFETCH(QString, total);
+        record(QStringLiteral("abc"), points);
+        QCOMPARE(label4->text(), QStringLiteral("abc") + total);
     }
 
     void fields_take_long_texts()
