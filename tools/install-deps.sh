@@ -14,7 +14,7 @@ if [[ "${1:-}" == "--test" ]]; then
     packages+=(
         libgtest-dev libbenchmark-dev
         clang libclang-rt-14-dev
-        xvfb xauth x11-utils
+        xvfb xauth x11-utils libx11-dev libxdamage-dev
     )
 fi
 

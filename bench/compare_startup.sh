@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Side-by-side figures of the program against its floor, in one run, on a
+# virtual X server. Run after `bash tools/check.sh` (it uses build/):
+#   bash bench/compare_startup.sh [RUNS]
+# Start-up: a minimal Qt window, the same with one label of Han text (the
+# floor a CJK font sets) and the program, in turn, RUNS times each (default
+# 11), watched from outside until the window is mapped and painted; medians
+# of wall time, CPU time and peak memory, and the program's ratios to both.
+# Then the chart button (first and later press, 42 and 10,000 names), the
+# record button (9 and 1,000,000 digits) and the score file steps.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bin="$here/build/bin"
+runs=${1:-11}
+
+number=90
+while [[ -e /tmp/.X$number-lock ]]; do number=$((number + 1)); done
+Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+work=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+export DISPLAY=:$number
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "compare_startup: the virtual X server did not start" >&2; exit 1; }
+
+cd "$work"
+for _ in $(seq "$runs"); do
+    "$bin/startup_watch" "$bin/empty_window" >>empty.txt
+    "$bin/startup_watch" "$bin/han_window" >>han.txt
+    "$bin/startup_watch" "$bin/chengzhang" >>program.txt
+done
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+column() { awk -v c="$2" '{print $c}' "$1" | median; }
+echo "start-up, median of $runs runs each:"
+echo "            minimal   Han text    program   ratio to minimal, to Han text"
+for c in 1 2 3; do
+    name=$(echo "wall_ms cpu_ms peak_KiB" | cut -d' ' -f"$c")
+    e=$(column empty.txt "$c")
+    h=$(column han.txt "$c")
+    p=$(column program.txt "$c")
+    awk -v n="$name" -v e="$e" -v h="$h" -v p="$p" \
+        'BEGIN {printf "  %-9s %10.2f %10.2f %10.2f   %5.2fx %5.2fx\n", n, e, h, p, p / e, p / h}'
+done
+
+# The chart action writes its listing to standard output too: only the
+# benchmark's own rows are read.
+bench_rows() { "$@" --benchmark_format=csv 2>/dev/null | grep '^"BM_'; }
+press() { bench_rows "$bin/chart_bench" --benchmark_filter="$1" | awk -F, '{print $3}'; }
+echo "chart button, press until painted (ms):"
+for n in 42 10000; do
+    first=$(for _ in $(seq 5); do press "FirstPress/$n/"; done | median)
+    later=$(press "LaterPress/$n/")
+    awk -v n="$n" -v f="$first" -v l="$later" 'BEGIN {printf "  %5d names: first %8.2f  later %8.2f  ratio %5.2fx\n", n, f, l, f / l}'
+done
+
+echo "actions on the 42-name table (CPU us per press):"
+bench_rows "$bin/actions_bench" |
+    awk -F, '{gsub(/"/, "", $1); printf "  %-22s %12.1f\n", $1, $4}'
+
+echo "score file steps (ns per entry, 1,000 vs 1,000,000 entries):"
+bench_rows "$bin/score_stream_bench" --benchmark_filter='/1000$|/1000000$' |
+    awk -F, '{gsub(/"/, "", $1); split($1, p, "/"); v[p[1] "/" p[2]] = $4 * 1e6 / p[2]}
+             END {for (b in v) if (b ~ /\/1000$/) { k = b; sub(/\/1000$/, "", k);
+                  printf "  %-22s %8.1f %8.1f  ratio %5.2fx\n", k, v[b], v[k "/1000000"], v[k "/1000000"] / v[b] }}'
