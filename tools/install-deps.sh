@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages this project needs, only those missing.
 #   tools/install-deps.sh          what building and running the program needs
 #   tools/install-deps.sh --test   that, plus what the tests, benchmarks and fuzzers need
+#   tools/install-deps.sh --package  that, plus what building and checking the .deb needs
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,12 @@ packages=(
     libgmp-dev
     fonts-arphic-uming
 )
+if [[ "${1:-}" == "--package" ]]; then
+    packages+=(
+        dpkg-dev file appstream desktop-file-utils
+        xvfb xauth x11-utils
+    )
+fi
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(
         libgtest-dev libbenchmark-dev
