@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 using namespace classroom;
@@ -84,14 +83,3 @@ BENCHMARK(BM_FirstPress)->Arg(42)->Arg(10000)->Iterations(1)->UseManualTime()->U
 BENCHMARK(BM_LaterPress)->Arg(42)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

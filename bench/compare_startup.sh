@@ -13,15 +13,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin="$here/build/bin"
 runs=${1:-11}
 
-number=90
-while [[ -e /tmp/.X$number-lock ]]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$here/tools/virtual-display.sh"
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=:$number
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "compare_startup: the virtual X server did not start" >&2; exit 1; }
+trap 'kill "${xvfb_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+start_virtual_display
 
 cd "$work"
 for _ in $(seq "$runs"); do

@@ -24,16 +24,23 @@ int FileDescriptor::close()
     return result;
 }
 
-void write_all(int fd, std::string_view bytes)
+int write_fully(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t done = ::write(fd, bytes.data(), bytes.size());
         if (done < 0 && errno == EINTR)
             continue;
         if (done < 0)
-            throw ScoreError(os_failure("cannot write", errno));
+            return errno;
         bytes.remove_prefix(std::size_t(done));
     }
+    return 0;
+}
+
+void write_all(int fd, std::string_view bytes)
+{
+    if (const int error = write_fully(fd, bytes))
+        throw ScoreError(os_failure("cannot write", error));
 }
 
 void sync_file(int fd, const char* what)

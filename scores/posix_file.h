@@ -20,6 +20,10 @@ private:
     int fd_;
 };
 
+// Writes every byte, going on after interruptions; returns 0, or the errno
+// of the write that failed.
+int write_fully(int fd, std::string_view bytes);
+
 // Writes every byte or throws ScoreError with the operating system's text.
 void write_all(int fd, std::string_view bytes);
 

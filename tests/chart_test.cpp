@@ -6,6 +6,7 @@
 #include "listing.h"
 #include "name_text.h"
 #include "program.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -98,37 +99,17 @@ QString listings_in(const QString& output)
 
 } // namespace
 
-class ChartTest : public QObject {
+class ChartTest : public QObject, protected WindowFixture {
     Q_OBJECT
-
-private:
-    QTemporaryDir folder;
-    QString start_folder = QDir::currentPath();
-
-    void record(const QString& name, const QString& points)
-    {
-        entrycd1->setText(name);
-        entrycd2->setText(points);
-        QTest::mouseClick(anniu2, Qt::LeftButton);
-    }
 
 private slots:
     void init()
     {
-        QVERIFY(QDir::setCurrent(folder.path()));
         chart_module = default_chart_module();
-        build_roster_and_table();
-        build_main_window();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(open_fresh_window());
     }
 
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-        QDir::setCurrent(start_folder);
-    }
+    void cleanup() { close_window(); }
 
     // Runs first: a failed load, then the retry that succeeds.
     void load_failure_then_retry()

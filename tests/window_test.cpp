@@ -4,6 +4,7 @@
 #include "listing.h"
 #include "name_text.h"
 #include "program.h"
+#include "window_fixture.h"
 #include "score_file.h"
 
 #include <QApplication>
@@ -55,40 +56,15 @@ QColor foreground(const QWidget* w)
 
 } // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir folder;
-    QString start_folder = QDir::currentPath();
-
     void press(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
-    void record(const QString& name, const QString& points)
-    {
-        entrycd1->setText(name);
-        entrycd2->setText(points);
-        press(anniu2);
-    }
-
 private slots:
-    void init()
-    {
-        QVERIFY(folder.isValid());
-        QVERIFY(QDir::setCurrent(folder.path()));
-        QFile::remove(QStringLiteral("zsm1.pkl"));
-        build_roster_and_table();
-        build_main_window();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-    }
-
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-        QDir::setCurrent(start_folder);
-    }
+    void init() { QVERIFY(open_fresh_window()); }
+    void cleanup() { close_window(); }
 
     void widgets_data()
     {

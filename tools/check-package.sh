@@ -11,14 +11,10 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
 
 entry=/usr/share/applications/org.chengzhang.Chengzhang.desktop
 command=$(sed -n 's/^Exec=//p' "$entry")
-number=90
-while [[ -e /tmp/.X$number-lock ]]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$here/tools/virtual-display.sh"
 work=$(mktemp -d)
-trap 'kill "${program:-}" "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=:$number
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+trap 'kill "${program:-}" "${xvfb_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+start_virtual_display
 
 cd "$work"
 $command >listing.txt 2>errors.txt &

@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "posix_file.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -24,27 +26,9 @@ void prepare_standard_streams()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-namespace {
-
-// Returns 0, or the errno of the write that failed.
-int write_fully(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done < 0)
-            return errno;
-        bytes.remove_prefix(std::size_t(done));
-    }
-    return 0;
-}
-
-} // namespace
-
 void write_listing(std::string_view line)
 {
-    if (const int error = write_fully(STDOUT_FILENO, line))
+    if (const int error = scores::write_fully(STDOUT_FILENO, line))
         throw std::runtime_error(std::string("cannot write the listing to standard output: ") +
                                  std::strerror(error));
 }
@@ -53,7 +37,7 @@ void report(std::string_view line)
 {
     std::string text(line);
     text += '\n';
-    write_fully(STDERR_FILENO, text);
+    scores::write_fully(STDERR_FILENO, text);
 }
 
 } // namespace classroom
