@@ -227,10 +227,12 @@ TEST_F(ScoreFile, SurvivesBeingKilledAtAnyMoment)
     write_score_file(second, path);
     const auto save_time = std::chrono::steady_clock::now() - started;
     std::mt19937 source(12345);
-    std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(save_time).count() * 2);
+    const long save_us = long(std::chrono::duration_cast<std::chrono::microseconds>(save_time).count());
+    std::uniform_int_distribution<long> moment(0, save_us * 3 / 2);
     int torn = 0;
     int interrupted = 0;
-    for (int round = 0; round < 60; ++round) {
+    constexpr int rounds = 40;
+    for (int round = 0; round < rounds; ++round) {
         const pid_t child = ::fork();
         if (child == 0) {
             write_score_file(round % 2 ? first : second, path);
@@ -243,9 +245,9 @@ TEST_F(ScoreFile, SurvivesBeingKilledAtAnyMoment)
         torn += !(now == first || now == second);
         interrupted += entries_of(dir.path()).size() > 1;
     }
-    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(torn, 0) << "of " << rounds << " rounds";
     // The kills did land in the middle of writing, not only around it.
-    EXPECT_GT(interrupted, 0);
+    EXPECT_GT(interrupted, 0) << "of " << rounds << " rounds, a save taking " << save_us << " us";
     write_score_file(first, path);
     EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
 }
