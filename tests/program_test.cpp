@@ -241,10 +241,21 @@ TEST(Program, FailsToStartOnEveryTruncationOfAFile)
     }
 }
 
+// Whether the user nobody may run the program where it was built.
+bool nobody_can_run_the_program()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 && ::access(CHENGZHANG_PROGRAM, X_OK) == 0 ? 0 : 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(Program, FailsToStartWithAnUnreadableFile)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to start the program as nobody";
+    if (::geteuid() != 0 || !nobody_can_run_the_program())
+        GTEST_SKIP() << "needs root, and a build tree that the user nobody can reach";
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
     write_all(dir.file("zsm1.pkl"), bytes("80 04 7D 94 2E"));
