@@ -12,6 +12,7 @@
 #include <csignal>
 #include <functional>
 #include <random>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -216,8 +217,22 @@ TEST_F(ScoreFile, RefusesWhenTheFolderIsGone)
               std::string::npos);
 }
 
+// Waits until a save in progress has created its file beside the score
+// file, or the saving process has ended, or ten seconds have passed.
+void wait_for_saving_file(const std::string& folder, pid_t saver)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline && ::waitpid(saver, nullptr, WNOHANG) == 0) {
+        for (const std::string& name : entries_of(folder))
+            if (name.find(".saving-") != std::string::npos)
+                return;
+    }
+}
+
 // A save killed at any moment leaves the old table or the new one, whole;
 // what killed saves leave beside the file goes with the next good save.
+// Even rounds kill at a random moment of the whole save, odd ones once the
+// new file has appeared, so that many kills land in the middle of writing.
 TEST_F(ScoreFile, SurvivesBeingKilledAtAnyMoment)
 {
     const auto first = numbered_table(200000, 10, 1);
@@ -229,16 +244,19 @@ TEST_F(ScoreFile, SurvivesBeingKilledAtAnyMoment)
     std::mt19937 source(12345);
     const long save_us = long(std::chrono::duration_cast<std::chrono::microseconds>(save_time).count());
     std::uniform_int_distribution<long> moment(0, save_us * 3 / 2);
+    std::uniform_int_distribution<long> soon(0, save_us / 10);
     int torn = 0;
     int interrupted = 0;
     constexpr int rounds = 40;
     for (int round = 0; round < rounds; ++round) {
         const pid_t child = ::fork();
         if (child == 0) {
-            write_score_file(round % 2 ? first : second, path);
+            write_score_file(round % 4 < 2 ? first : second, path);
             ::_exit(0);
         }
-        ::usleep(useconds_t(moment(source)));
+        if (round % 2)
+            wait_for_saving_file(dir.path(), child);
+        ::usleep(useconds_t(round % 2 ? soon(source) : moment(source)));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         const auto now = read_score_file(path);
@@ -246,10 +264,25 @@ TEST_F(ScoreFile, SurvivesBeingKilledAtAnyMoment)
         interrupted += entries_of(dir.path()).size() > 1;
     }
     EXPECT_EQ(torn, 0) << "of " << rounds << " rounds";
-    // The kills did land in the middle of writing, not only around it.
     EXPECT_GT(interrupted, 0) << "of " << rounds << " rounds, a save taking " << save_us << " us";
     write_score_file(first, path);
     EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
+}
+
+// A saving file that a running save holds is not taken away.
+TEST_F(ScoreFile, LeavesTheFileOfARunningSave)
+{
+    const std::string held = path + ".saving-abcdef";
+    const std::string left = path + ".saving-ghijkl";
+    const int fd = ::open(held.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    write_all(left, "killed");
+    write_all(path + ".saving-x", "not a saving file");
+    write_score_file(old_table, path);
+    ::close(fd);
+    EXPECT_EQ(entries_of(dir.path()),
+              (std::vector<std::string>{"zsm1.pkl", "zsm1.pkl.saving-abcdef", "zsm1.pkl.saving-x"}));
 }
 
 class FullDisk : public ScoreFile {
