@@ -49,8 +49,6 @@ void sync_file(int fd, const char* what)
         throw ScoreError(os_failure(std::string("cannot flush ") + what + " to disk", errno));
 }
 
-namespace {
-
 std::string folder_of(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -59,7 +57,11 @@ std::string folder_of(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-} // namespace
+std::string base_of(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 void sync_folder_of(const std::string& path)
 {

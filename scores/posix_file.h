@@ -30,6 +30,10 @@ void write_all(int fd, std::string_view bytes);
 // fsync, ignoring only "not supported here" (pipes, some devices).
 void sync_file(int fd, const char* what);
 
+// The folder that holds `path` ("." for a bare name), and the entry's own name.
+std::string folder_of(const std::string& path);
+std::string base_of(const std::string& path);
+
 // Makes a rename in the folder that holds `path` durable.
 void sync_folder_of(const std::string& path);
 

@@ -4,7 +4,6 @@
 #include "posix_file.h"
 #include "score_stream.h"
 
-#include <array>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,18 +31,6 @@ std::string saving_name(const std::string& target)
     for (std::size_t i = 0; i < saving_suffix; ++i)
         name += letters[pick(source)];
     return name;
-}
-
-std::string folder_of(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Removes what killed saves left beside the target: files of the saving
