@@ -1,8 +1,8 @@
 # The Debian package: `cpack -G DEB` in a build configured for /usr
 # (tools/package.sh). Its dependencies are computed from the binaries, the
 # program's and its chart module's, plus what is loaded at run time where no
-# linker sees it: Qt's platform plugins, its Chinese texts and the
-# Song-style CJK font.
+# linker sees it: Qt's platform plugins, its Chinese texts (for the chart's
+# save dialog) and the Song-style CJK font.
 set(CPACK_PACKAGE_NAME chengzhang)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "classroom reward points with a lucky-star draw and a growth chart")

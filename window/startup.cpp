@@ -6,11 +6,8 @@
 #include "score_file.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTranslator>
 #include <QWidget>
 
 #include <cstdlib>
@@ -88,11 +85,6 @@ int start_up()
     }
 
     QApplication app(toolkit_argc, toolkit_argv);
-    // Qt's own texts (the fields' menus, the chart's save dialog) in Chinese.
-    QTranslator qt_texts;
-    if (qt_texts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qt_texts);
     build_main_window();
     // The program ends with its main window; chart windows still open close
     // with it.

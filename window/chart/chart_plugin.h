@@ -3,6 +3,7 @@
 #include "chart_facility.h"
 
 #include <QObject>
+#include <QTranslator>
 
 namespace classroom {
 
@@ -13,10 +14,13 @@ class ChartPlugin : public QObject, public ChartFacility {
     Q_INTERFACES(classroom::ChartFacility)
 
 public:
-    ChartPlugin() = default;
+    ChartPlugin();
     Q_DISABLE_COPY_MOVE(ChartPlugin)
 
     QWidget* create_chart_window(const QList<ChartPoint>& points) override;
+
+private:
+    QTranslator qt_texts_;
 };
 
 } // namespace classroom
