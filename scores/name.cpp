@@ -1,6 +1,5 @@
 #include "name.h"
 
-#include <stdexcept>
 
 namespace scores {
 
@@ -44,13 +43,6 @@ void append_utf8(std::string& out, std::u32string_view name, std::size_t length)
 void append_utf8(std::string& out, std::u32string_view name)
 {
     append_utf8(out, name, utf8_length(name));
-}
-
-std::string to_utf8(std::u32string_view name)
-{
-    std::string out;
-    append_utf8(out, name);
-    return out;
 }
 
 namespace {
@@ -109,14 +101,6 @@ std::size_t decode_utf8(std::string_view bytes, Name& out)
         i += lead.length;
     }
     return std::string_view::npos;
-}
-
-Name from_utf8(std::string_view bytes)
-{
-    Name name;
-    if (decode_utf8(bytes, name) != std::string_view::npos)
-        throw std::invalid_argument("from_utf8: not UTF-8");
-    return name;
 }
 
 } // namespace scores

@@ -11,21 +11,18 @@ namespace scores {
 // score file as their 3-byte UTF-8 groups.
 using Name = std::u32string;
 
-// UTF-8 of the name, each surrogate code point as its 3-byte group.
-std::string to_utf8(std::u32string_view name);
+// Appends the UTF-8 of the name, each surrogate code point as its 3-byte
+// group.
 void append_utf8(std::string& out, std::u32string_view name);
 // The same, when the caller already knows utf8_length(name).
 void append_utf8(std::string& out, std::u32string_view name, std::size_t length);
 
-// Byte length of to_utf8(name), without building it.
+// Byte length of the name's UTF-8, without building it.
 std::size_t utf8_length(std::u32string_view name);
 
 // Decodes UTF-8 (surrogate groups accepted) into `out`. Returns npos on
 // success, or the index of the first byte that is not part of a valid
 // sequence; `out` is then unspecified.
 std::size_t decode_utf8(std::string_view bytes, Name& out);
-
-// Builds a name from UTF-8 text that is known to be valid.
-Name from_utf8(std::string_view bytes);
 
 } // namespace scores
