@@ -9,8 +9,6 @@ std::string decimal_form(const mpz_class& score)
     return score.get_str(10);
 }
 
-namespace {
-
 bool is_printable(char32_t c)
 {
     switch (QChar::category(c)) {
@@ -27,6 +25,8 @@ bool is_printable(char32_t c)
         return true;
     }
 }
+
+namespace {
 
 void append_hex(std::string& out, char prefix, char32_t c, int digits)
 {

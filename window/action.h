@@ -1,21 +1,24 @@
 #pragma once
 
-#include "console.h"
-
 #include <exception>
-#include <string>
+
+class QWidget;
 
 namespace classroom {
 
-// An exception must not leave a slot: each action ends at its failing step
-// with one line on standard error naming the action, and the window goes on.
+// Reports a failed action: one line "<action>: <cause>" on standard error,
+// as it always was, and the teacher's words in a notice beside `pressed`.
+void report_failure(const char* action, QWidget* pressed, const std::exception& failure);
+
+// An exception must not leave a slot: each action ends at its failing step,
+// the failure is reported, and the window goes on.
 template <typename Steps>
-void run_action(const char* name, Steps steps)
+void run_action(const char* name, QWidget* pressed, Steps steps)
 {
     try {
         steps();
     } catch (const std::exception& e) {
-        report(std::string(name) + ": " + e.what());
+        report_failure(name, pressed, e);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "action.h"
+#include "failures.h"
 #include "listing.h"
 #include "name_text.h"
 #include "points_text.h"
@@ -10,9 +11,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
-#include <stdexcept>
 #include <string>
 
 namespace classroom {
@@ -21,11 +22,12 @@ namespace {
 
 mpz_class points_typed()
 {
-    const scores::Name text = to_name(entrycd2->text());
+    const QString typed = entrycd2->text();
+    const scores::Name text = to_name(typed);
     try {
         return scores::points_from_text(text);
     } catch (const scores::RejectedPoints& e) {
-        throw std::runtime_error("rejected points text " + scores::quoted_form(text) + ": " + e.what());
+        throw RejectedText("rejected points text " + scores::quoted_form(text) + ": " + e.what(), typed);
     }
 }
 
@@ -33,12 +35,12 @@ mpz_class points_typed()
 
 void xingyunchoujian()
 {
-    run_action("xingyunchoujian", [] { star = to_qstring(scores::draw_name(mingdan)); });
+    run_action("xingyunchoujian", anniu1, [] { star = to_qstring(scores::draw_name(mingdan)); });
 }
 
 void jiafen()
 {
-    run_action("jiafen", [] {
+    run_action("jiafen", anniu2, [] {
         const mpz_class points = points_typed();
         const scores::Name name = to_name(star.value());
         const mpz_class& score = chengji.add_points(name, points);
@@ -48,7 +50,7 @@ void jiafen()
 
 void save()
 {
-    run_action("save", [] {
+    run_action("save", anniu3, [] {
         scores::write_score_file(chengji);
         window->close();
     });
@@ -56,7 +58,7 @@ void save()
 
 void colorChecked()
 {
-    run_action("colorChecked", [] { set_relief(label1, color.value()); });
+    run_action("colorChecked", label1, [] { set_relief(label1, color.value()); });
 }
 
 } // namespace classroom

@@ -8,6 +8,7 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ void show_and_wait(QWidget* created)
 
 void zongcj()
 {
-    run_action("zongcj", [] {
+    run_action("zongcj", anniu4, [] {
         write_listing(scores::chart_listing(chengji));
         ChartFacility& facility = chart_facility();
         show_and_wait(facility.create_chart_window(chart_points()));

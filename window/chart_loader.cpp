@@ -1,10 +1,11 @@
 #include "chart_loader.h"
 
+#include "failures.h"
+
 #include <QCoreApplication>
 #include <QPluginLoader>
 
 #include <memory>
-#include <stdexcept>
 
 namespace classroom {
 
@@ -38,8 +39,9 @@ ChartFacility& chart_facility()
     if (!facility) {
         const QString why = instance ? QStringLiteral("it is not the chart module") : loader->errorString();
         loader->unload();
-        throw std::runtime_error("cannot load the chart module " + module_path().toStdString() + ": " +
-                                 why.toStdString());
+        throw ChartUnavailable("cannot load the chart module " + module_path().toStdString() + ": " +
+                                   why.toStdString(),
+                               module_path() + QStringLiteral("：") + why);
     }
     loader_kept = std::move(loader);
     loaded = facility;

@@ -109,9 +109,19 @@ void tie_star_to(QLineEdit* field)
     });
 }
 
+// Once the window is gone, no name refers to it or to one of its widgets.
+void forget_widgets()
+{
+    window = nullptr;
+    label1 = label2 = label3 = label4 = nullptr;
+    entrycd1 = entrycd2 = nullptr;
+    anniu1 = anniu2 = anniu3 = anniu4 = nullptr;
+}
+
 void create_window()
 {
     window = new QWidget;
+    QObject::connect(window, &QObject::destroyed, forget_widgets);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("成长记录"));
     window->resize(1024, 600);

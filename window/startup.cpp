@@ -1,6 +1,8 @@
 #include "startup.h"
 
+#include "chinese_texts.h"
 #include "console.h"
+#include "failure_words.h"
 #include "listing.h"
 #include "program.h"
 #include "score_file.h"
@@ -12,6 +14,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -29,63 +32,83 @@ QtMessageHandler toolkit_handler = nullptr;
 // Set once a failed start-up has been reported: the toolkit's own messages
 // would only add noise to that report.
 bool failure_reported = false;
+// Set once the event loop runs: a fatal message then is no failed start-up.
+bool running = false;
 
-// Qt aborts after a fatal message (no display, no platform plugin); the
-// program reports it as a failed start-up instead.
+// Qt aborts after a fatal message (no display, no platform plugin, a lost
+// display connection); the program reports it and ends with status 1.
 void handle_toolkit_message(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
         if (!failure_reported)
-            report("chengzhang: start-up failed: " + text.toStdString());
+            report((running ? "chengzhang: stopped by a fatal toolkit error: " : "chengzhang: start-up failed: ") +
+                   text.toStdString());
         std::_Exit(1);
     }
     if (!failure_reported)
         toolkit_handler(type, context, text);
 }
 
-// Started from a desktop menu, nobody reads standard error: the report is
-// shown in a message box too, on a real display.
-void show_failure(const std::string& message)
+// Started from a desktop menu, nobody reads standard error: the failure is
+// shown in a message box too, on a real display, in the teacher's words
+// with the technical cause below them.
+void show_failure(const std::exception& failure)
 {
     if (::isatty(STDERR_FILENO))
         return;
-    QApplication app(toolkit_argc, toolkit_argv);
+    std::optional<QApplication> own;
+    if (!qApp) {
+        own.emplace(toolkit_argc, toolkit_argv);
+        install_chinese_texts();
+    }
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("成长记录"),
-                    QStringLiteral("成长记录无法启动：\n") + QString::fromStdString(message));
+                    QStringLiteral("成长记录无法启动。\n\n") + start_up_failure_words(failure));
     box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(QStringLiteral("技术信息（给帮您的人看）：\n") + QString::fromStdString(failure.what()));
     box.setStandardButtons(QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
 
-int fail_start_up(const std::string& message)
+int fail_start_up(const std::exception& failure)
 {
-    report("chengzhang: start-up failed: " + message);
+    report(std::string("chengzhang: start-up failed: ") + failure.what());
     failure_reported = true;
-    show_failure(message);
+    show_failure(failure);
     return 1;
+}
+
+void load_table()
+{
+    build_roster_and_table();
+    if (auto loaded = scores::read_score_file())
+        chengji = std::move(*loaded);
+    write_listing(scores::table_listing(chengji));
 }
 
 } // namespace
 
-int start_up()
+int start_up(void (*build_window)())
 {
     prepare_standard_streams();
     toolkit_handler = qInstallMessageHandler(handle_toolkit_message);
     try {
-        build_roster_and_table();
-        if (auto loaded = scores::read_score_file())
-            chengji = std::move(*loaded);
-        write_listing(scores::table_listing(chengji));
+        load_table();
     } catch (const std::exception& e) {
-        return fail_start_up(e.what());
+        return fail_start_up(e);
     }
 
     QApplication app(toolkit_argc, toolkit_argv);
-    build_main_window();
+    install_chinese_texts();
+    try {
+        build_window();
+    } catch (const std::exception& e) {
+        delete window;
+        return fail_start_up(e);
+    }
     // The program ends with its main window; chart windows still open close
     // with it.
     QObject::connect(window, &QObject::destroyed, &app, [] {
@@ -93,6 +116,7 @@ int start_up()
         QCoreApplication::quit();
     });
     window->show();
+    running = true;
     return app.exec();
 }
 

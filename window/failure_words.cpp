@@ -1,0 +1,180 @@
+#include "failure_words.h"
+
+#include "error.h"
+#include "failures.h"
+#include "listing.h"
+#include "name_text.h"
+#include "unicode.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace classroom {
+
+namespace {
+
+using scores::ScoreError;
+using scores::Step;
+
+QString from_std(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString os_text(int errnum)
+{
+    return QString::fromLocal8Bit(std::strerror(errnum));
+}
+
+// The score file and its folder as full paths, as the teacher would look
+// them up in the file manager.
+QString full_path(const ScoreError& e)
+{
+    return QDir::cleanPath(QFileInfo(from_std(e.file().empty() ? "zsm1.pkl" : e.file())).absoluteFilePath());
+}
+
+QString folder(const ScoreError& e)
+{
+    return QFileInfo(full_path(e)).absolutePath();
+}
+
+bool refused(int errnum)
+{
+    return errnum == EACCES || errnum == EPERM;
+}
+
+// Why "关闭" could not save, in the teacher's words.
+QString save_cause(const ScoreError& e)
+{
+    const int n = e.error_number();
+    switch (n) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘已满（%1）").arg(folder(e));
+    case EROFS:
+        return QStringLiteral("磁盘是只读的，不能写入（%1）").arg(folder(e));
+    case EIO:
+        return QStringLiteral("读写磁盘出错，可能是 U 盘或硬盘有问题（%1）").arg(folder(e));
+    case ELOOP:
+        return QStringLiteral("zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（%1）").arg(full_path(e));
+    case EISDIR:
+        return QStringLiteral("有一个名叫 zsm1.pkl 的文件夹（%1），成绩文件不能用这个名字").arg(folder(e));
+    case ENOENT:
+        return QStringLiteral("这个文件夹已经不存在了（%1）").arg(folder(e));
+    default:
+        break;
+    }
+    if (refused(n) && (e.step() == Step::check_target || e.step() == Step::write_in_place))
+        return QStringLiteral("zsm1.pkl 是只读的（%1）").arg(full_path(e));
+    if (refused(n))
+        return QStringLiteral("没有权限在这个文件夹里写文件（%1）").arg(folder(e));
+    if (e.step() == Step::not_a_file)
+        return QStringLiteral("zsm1.pkl 不是普通文件（%1）").arg(full_path(e));
+    return QStringLiteral("保存时出错：%1").arg(n ? os_text(n) : from_std(e.cause()));
+}
+
+QString save_words(const ScoreError& e)
+{
+    return QStringLiteral("没有保存：%1。分数都还在，解决后再按“关闭”。"
+                          "不要直接关窗口，否则这节课的分数会丢失。")
+        .arg(save_cause(e));
+}
+
+bool all_white_space(const QString& text)
+{
+    for (const QChar c : text)
+        if (!scores::is_white_space(c.unicode()))
+            return false;
+    return true;
+}
+
+QString rejected_words(const RejectedText& e)
+{
+    if (all_white_space(e.typed()))
+        return QStringLiteral("请先填写奖励分值。");
+    return QStringLiteral("“%1”不是整数分值。请只写数字，可以在前面加半角的 + 或 -，例如 5 或 -3。")
+        .arg(shortened_text(e.typed()));
+}
+
+QString chart_words(const ChartUnavailable& e)
+{
+    return QStringLiteral("成长图表打不开。\n%1").arg(e.loader_text());
+}
+
+QString other_words(const std::exception& e)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("出错了：电脑的内存不够用。");
+    return QStringLiteral("出错了：%1").arg(from_std(e.what()));
+}
+
+// Why the score file could not be read at start-up, and what to do.
+QString read_words(const ScoreError& e)
+{
+    const QString again = QStringLiteral("，再启动成长记录。");
+    switch (e.step()) {
+    case Step::content:
+        return QStringLiteral("成绩文件已经损坏：从第 %1 个字节起读不下去。\n"
+                              "请把 %2 移到别处或改个名字%3程序会开始一份新的记录；"
+                              "请保留好原来的文件，也许还能找人修复。")
+            .arg(e.offset().value_or(0))
+            .arg(full_path(e), again);
+    case Step::not_a_file:
+        return QStringLiteral("%1 不是普通的成绩文件（它是管道或设备一类的特殊文件）。\n请把它移走或改名%2")
+            .arg(full_path(e), again);
+    default:
+        break;
+    }
+    if (e.error_number() == EISDIR)
+        return QStringLiteral("%1 里有一个名叫 zsm1.pkl 的文件夹，成绩文件不能用这个名字。\n"
+                              "请把这个文件夹移走或改名%2")
+            .arg(folder(e), again);
+    if (refused(e.error_number()))
+        return QStringLiteral("没有权限读取成绩文件 %1。\n请让管理电脑的人把它设为可读%2").arg(full_path(e), again);
+    if (e.error_number() == EIO)
+        return QStringLiteral("读取成绩文件 %1 时磁盘出错，可能是 U 盘或硬盘有问题。").arg(full_path(e));
+    return QStringLiteral("读取成绩文件 %1 时出错。").arg(full_path(e));
+}
+
+} // namespace
+
+QString shortened_text(const QString& typed, int shown)
+{
+    // Only the head is converted: a text of a million characters stays cheap.
+    const scores::Name head = to_name(typed.left(2 * (shown + 1)));
+    QString text;
+    for (std::size_t i = 0; i < head.size() && i < std::size_t(shown); ++i) {
+        const char32_t c = head[i];
+        if (scores::is_printable(c))
+            text += to_qstring(std::u32string_view(&c, 1));
+        else
+            text += QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+    }
+    if (head.size() > std::size_t(shown))
+        text += QStringLiteral("…");
+    return text;
+}
+
+QString action_failure_words(const std::exception& failure)
+{
+    if (const auto* e = dynamic_cast<const RejectedText*>(&failure))
+        return rejected_words(*e);
+    if (const auto* e = dynamic_cast<const ScoreError*>(&failure))
+        return save_words(*e);
+    if (const auto* e = dynamic_cast<const ChartUnavailable*>(&failure))
+        return chart_words(*e);
+    return other_words(failure);
+}
+
+QString start_up_failure_words(const std::exception& failure)
+{
+    if (const auto* e = dynamic_cast<const ScoreError*>(&failure))
+        return read_words(*e);
+    return other_words(failure);
+}
+
+} // namespace classroom
