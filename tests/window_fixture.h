@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,9 @@
 class WindowFixture {
 protected:
     QTemporaryDir folder;
+    // The window this test opened_window; it may already be gone (a successful
+    // "关闭"), and then nothing is deleted twice.
+    QPointer<QWidget> opened_window;
     QString start_folder = QDir::currentPath();
 
     // The roster, the initial table and the main window, shown and exposed.
@@ -23,14 +27,14 @@ protected:
         QFile::remove(QStringLiteral("zsm1.pkl"));
         classroom::build_roster_and_table();
         classroom::build_main_window();
+        opened_window = classroom::window;
         classroom::window->show();
         return QTest::qWaitForWindowExposed(classroom::window);
     }
 
     void close_window()
     {
-        delete classroom::window;
-        classroom::window = nullptr;
+        delete opened_window.data();
         QDir::setCurrent(start_folder);
     }
 

@@ -1,0 +1,150 @@
+// The teacher's words for every failure the core and the actions report.
+#include "error.h"
+#include "failure_words.h"
+#include "failures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace classroom;
+using scores::ScoreError;
+using scores::Step;
+
+namespace {
+
+std::string text(const QString& words)
+{
+    return words.toStdString();
+}
+
+ScoreError file_error(Step step, int errnum)
+{
+    return ScoreError(step, errnum, "step failed").in_file("zsm1.pkl");
+}
+
+std::string here()
+{
+    return QDir::current().absolutePath().toStdString();
+}
+
+const std::string save_advice = "。分数都还在，解决后再按“关闭”。不要直接关窗口，否则这节课的分数会丢失。";
+
+struct SaveCase {
+    Step step;
+    int errnum;
+    std::string cause;   // what follows "没有保存："
+};
+
+TEST(SaveWords, SayWhatHappenedAndWhatToDo)
+{
+    const std::string file = here() + "/zsm1.pkl";
+    const SaveCase cases[] = {
+        {Step::write, ENOSPC, "磁盘已满（" + here() + "）"},
+        {Step::sync, EDQUOT, "磁盘已满（" + here() + "）"},
+        {Step::check_target, EACCES, "zsm1.pkl 是只读的（" + file + "）"},
+        {Step::write_in_place, EPERM, "zsm1.pkl 是只读的（" + file + "）"},
+        {Step::create, EACCES, "没有权限在这个文件夹里写文件（" + here() + "）"},
+        {Step::rename, EPERM, "没有权限在这个文件夹里写文件（" + here() + "）"},
+        {Step::check_target, EISDIR, "有一个名叫 zsm1.pkl 的文件夹（" + here() + "），成绩文件不能用这个名字"},
+        {Step::create, EROFS, "磁盘是只读的，不能写入（" + here() + "）"},
+        {Step::create, ENOENT, "这个文件夹已经不存在了（" + here() + "）"},
+        {Step::write, EIO, "读写磁盘出错，可能是 U 盘或硬盘有问题（" + here() + "）"},
+        {Step::check_target, ELOOP, "zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（" + file + "）"},
+        {Step::write, EBADF, "保存时出错：" + std::string(std::strerror(EBADF))},
+    };
+    for (const SaveCase& c : cases)
+        EXPECT_EQ(text(action_failure_words(file_error(c.step, c.errnum))), "没有保存：" + c.cause + save_advice)
+            << int(c.step) << " " << c.errnum;
+}
+
+// Every step a save can fail at, with each error the file system gives for
+// the causes a teacher meets, has words of its own: no English text and no
+// catch-all.
+TEST(SaveWords, CoverEveryStepAndCommonError)
+{
+    for (const Step step : scores::all_steps) {
+        for (const int errnum : {ENOSPC, EDQUOT, EACCES, EPERM, EISDIR, EROFS, ENOENT, EIO, ELOOP}) {
+            const std::string words = text(action_failure_words(file_error(step, errnum)));
+            EXPECT_EQ(words.find(std::strerror(errnum)), std::string::npos) << words;
+            EXPECT_EQ(words.find("保存时出错"), std::string::npos) << words;
+            EXPECT_TRUE(words.starts_with("没有保存：")) << words;
+        }
+    }
+}
+
+struct StartCase {
+    std::string name;
+    ScoreError failure;
+    std::string words;
+};
+
+std::vector<StartCase> start_cases()
+{
+    const std::string path = here() + "/zsm1.pkl";
+    return {
+        {"damaged", ScoreError("unknown code 0x41", 4).in_file("zsm1.pkl"),
+         "成绩文件已经损坏：从第 4 个字节起读不下去。\n请把 " + path +
+             " 移到别处或改个名字，再启动成长记录。程序会开始一份新的记录；请保留好原来的文件，也许还能找人修复。"},
+        {"fifo", file_error(Step::not_a_file, 0),
+         path + " 不是普通的成绩文件（它是管道或设备一类的特殊文件）。\n请把它移走或改名，再启动成长记录。"},
+        {"folder", file_error(Step::open, EISDIR),
+         here() + " 里有一个名叫 zsm1.pkl 的文件夹，成绩文件不能用这个名字。\n请把这个文件夹移走或改名，再启动成长记录。"},
+        {"unreadable", file_error(Step::open, EACCES),
+         "没有权限读取成绩文件 " + path + "。\n请让管理电脑的人把它设为可读，再启动成长记录。"},
+        {"disk", file_error(Step::read, EIO), "读取成绩文件 " + path + " 时磁盘出错，可能是 U 盘或硬盘有问题。"},
+        {"other", file_error(Step::read, EBADF), "读取成绩文件 " + path + " 时出错。"},
+    };
+}
+
+TEST(StartUpWords, SayWhatHappenedAndWhatToDo)
+{
+    for (const StartCase& c : start_cases())
+        EXPECT_EQ(text(start_up_failure_words(c.failure)), c.words) << c.name;
+    EXPECT_EQ(text(start_up_failure_words(std::runtime_error("cannot write the listing"))),
+              "出错了：cannot write the listing");
+}
+
+struct RejectedCase {
+    const char* name;
+    QString typed;
+    std::string words;
+};
+
+std::string not_whole(const std::string& shown)
+{
+    return "“" + shown + "”不是整数分值。请只写数字，可以在前面加半角的 + 或 -，例如 5 或 -3。";
+}
+
+TEST(RejectedPointsWords, QuoteWhatWasTypedShortAndPlain)
+{
+    const RejectedCase cases[] = {
+        {"exponent", QStringLiteral("1e3"), not_whole("1e3")},
+        {"full-width sign", QStringLiteral("＋5"), not_whole("＋5")},
+        {"markup", QStringLiteral("<b>5</b>"), not_whole("<b>5</b>")},
+        {"empty", QString(), "请先填写奖励分值。"},
+        {"blanks", QStringLiteral("\u3000 \t\u00a0"), "请先填写奖励分值。"},
+        {"control kept visible", QStringLiteral("\u200f5\u0007 x"), not_whole("U+200F5U+0007 x")},
+        {"lone surrogate", QString(QChar(0xD800)) + QStringLiteral("1"), not_whole("U+D8001")},
+        {"twenty characters", QString(20, QChar(u'9')), not_whole(std::string(20, '9'))},
+        {"a million characters", QString(1000000, QChar(u'9')) + QStringLiteral("x"),
+         not_whole(std::string(20, '9') + "…")},
+        {"pairs count once", QStringLiteral("😀").repeated(21), not_whole(QStringLiteral("😀").repeated(20).toStdString() + "…")},
+    };
+    for (const RejectedCase& c : cases)
+        EXPECT_EQ(text(action_failure_words(RejectedText("report", c.typed))), c.words) << c.name;
+}
+
+TEST(OtherWords, ChartModuleAndAnythingElse)
+{
+    EXPECT_EQ(text(action_failure_words(ChartUnavailable("report", QStringLiteral("/x/libchart.so：not found")))),
+              "成长图表打不开。\n/x/libchart.so：not found");
+    EXPECT_EQ(text(action_failure_words(std::runtime_error("cannot write the listing"))),
+              "出错了：cannot write the listing");
+    EXPECT_EQ(text(action_failure_words(std::bad_alloc())), "出错了：电脑的内存不够用。");
+}
+
+} // namespace
