@@ -85,6 +85,7 @@ int start_up()
     }
 
     QApplication app(toolkit_argc, toolkit_argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(CHENGZHANG_APP_ID));
     build_main_window();
     // The program ends with its main window; chart windows still open close
     // with it.
