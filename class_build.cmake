@@ -28,4 +28,8 @@ if(CHENGZHANG_ROSTER STREQUAL "")
     set(CHENGZHANG_ROSTER_FILE ${PROJECT_SOURCE_DIR}/scores/roster.txt)
 else()
     file(REAL_PATH "${CHENGZHANG_ROSTER}" CHENGZHANG_ROSTER_FILE)
+    # The build would stop on a missing file before the generator could say so.
+    if(NOT EXISTS "${CHENGZHANG_ROSTER_FILE}")
+        message(FATAL_ERROR "${CHENGZHANG_ROSTER}: 无法读取名单文件：文件不存在")
+    endif()
 endif()
