@@ -6,12 +6,26 @@
 # floor a CJK font sets) and the program, in turn, RUNS times each (default
 # 11), watched from outside until the window is mapped and painted; medians
 # of wall time, CPU time and peak memory, and the program's ratios to both.
-# Then the chart button (first and later press, 42 and 10,000 names), the
-# record button (9 and 1,000,000 digits) and the score file steps.
+# Then a class's build with 60 names (built in build-class-bench/) beside the
+# default build, the chart button (first and later press, 42 and 10,000
+# names), the record button (9 and 1,000,000 digits) and the score file
+# steps.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin="$here/build/bin"
 runs=${1:-11}
+
+# The class's build, its names made up of 12 surnames and 5 given names.
+class_build="$here/build-class-bench"
+mkdir -p "$class_build"
+for surname in 赵 钱 孙 李 周 吴 郑 王 冯 陈 曾 欧阳; do
+    for given in 一鸣 子涵 雨桐 浩然 思远; do echo "$surname$given"; done
+done >"$class_build/names.txt"
+source "$here/tools/class-options.sh"
+parse_class_options --roster "$class_build/names.txt" --class 基准班 --id bench
+cmake -S "$here" -B "$class_build" -G Ninja -DCHENGZHANG_TESTS=OFF -DCHENGZHANG_BENCH=OFF \
+    "${cmake_class_options[@]}" >/dev/null
+cmake --build "$class_build" --target chengzhang -j 2 >/dev/null
 
 source "$here/tools/virtual-display.sh"
 work=$(mktemp -d)
@@ -23,6 +37,7 @@ for _ in $(seq "$runs"); do
     "$bin/startup_watch" "$bin/empty_window" >>empty.txt
     "$bin/startup_watch" "$bin/han_window" >>han.txt
     "$bin/startup_watch" "$bin/chengzhang" >>program.txt
+    "$bin/startup_watch" "$class_build/bin/chengzhang-bench" >>class.txt
 done
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
@@ -36,6 +51,13 @@ for c in 1 2 3; do
     p=$(column program.txt "$c")
     awk -v n="$name" -v e="$e" -v h="$h" -v p="$p" \
         'BEGIN {printf "  %-9s %10.2f %10.2f %10.2f   %5.2fx %5.2fx\n", n, e, h, p, p / e, p / h}'
+done
+echo "            default   60 names   ratio (class build, same runs)"
+for c in 1 2 3; do
+    name=$(echo "wall_ms cpu_ms peak_KiB" | cut -d' ' -f"$c")
+    p=$(column program.txt "$c")
+    k=$(column class.txt "$c")
+    awk -v n="$name" -v p="$p" -v k="$k" 'BEGIN {printf "  %-9s %10.2f %10.2f   %5.3fx\n", n, p, k, k / p}'
 done
 
 # The chart action writes its listing to standard output too: only the

@@ -9,12 +9,6 @@
 
 namespace scores {
 
-// Made-up names of a made-up class.
-const std::u32string_view m1 = U" 艾明轩 白雨桐 蔡子涵 曹思远 陈嘉怡 程浩然 崔雅琪 戴乐 邓宇航 丁梓萱 董一鸣 ";
-const std::u32string_view m2 = U" 杜若 范欣悦 方俊杰 冯诗琪 高文博 郭晨 韩雨萌 何子墨 胡晓彤 黄天佑 江可欣 ";
-const std::u32string_view m3 = U" 金泽宇 孔令 李沐阳 梁思琪 林一诺 刘子轩 罗欣 马嘉豪 彭雨欣 钱多多 ";
-const std::u32string_view m4 = U" 宋佳宁 孙浩宇 唐心怡 王子豪 吴悠 谢雨涵 许诺言 杨帆远 叶子涵 张小满 ";
-
 Name join_roster()
 {
     Name text;

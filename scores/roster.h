@@ -8,12 +8,16 @@
 
 namespace scores {
 
-// The class, in the order of the names' pinyin, in four pieces that each
-// begin and end with one blank.
+// The class the program is built for, in four pieces that each begin and
+// end with one blank, in the order of the names' pinyin or of the names
+// file. The build writes them from a names file (roster.txt by default).
 extern const std::u32string_view m1;
 extern const std::u32string_view m2;
 extern const std::u32string_view m3;
 extern const std::u32string_view m4;
+
+// The school's name that the banner carries, in UTF-8; from the build too.
+extern const char school[];
 
 // The roster text: the four pieces joined with nothing between them.
 Name join_roster();

@@ -278,3 +278,25 @@ TEST(Program, FailsToStartWhenTheListingFillsTheDisk)
     EXPECT_TRUE(run.exited && run.status == 1) << run.signal;
     EXPECT_EQ(run.err, "chengzhang: start-up failed: cannot write the listing to standard output: No space left on device\n");
 }
+
+#include <QProcess>
+
+// A class's build: its own names, in pinyin order, each at 0.
+TEST(Program, ListsTheClassOfItsNamesFile)
+{
+    TempDir dir;
+    QProcess program;
+    program.setWorkingDirectory(QString::fromStdString(dir.path()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.start(CHENGZHANG_CLASS_PROGRAM, QStringList{});
+    QByteArray out;
+    while (!out.contains('\n') && program.waitForReadyRead(20000))
+        out += program.readAllStandardOutput();
+    EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    program.kill();
+    program.waitForFinished(20000);
+    EXPECT_EQ(out.toStdString(),
+              "{'艾明': 0, '买买提·艾力': 0, '欧阳娜娜': 0, '杨帆': 0, '曾强': 0, '张伟': 0, 'Anna': 0}\n");
+}

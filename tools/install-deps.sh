@@ -14,7 +14,7 @@ packages=(
 if [[ "${1:-}" == "--package" ]]; then
     packages+=(
         dpkg-dev file appstream desktop-file-utils
-        xvfb xauth x11-utils
+        xvfb xauth x11-utils xdotool xdg-user-dirs
     )
 fi
 if [[ "${1:-}" == "--test" ]]; then
@@ -22,6 +22,7 @@ if [[ "${1:-}" == "--test" ]]; then
         libgtest-dev libbenchmark-dev
         clang libclang-rt-14-dev
         xvfb xauth x11-utils libx11-dev libxdamage-dev
+        xdg-user-dirs
     )
 fi
 

@@ -147,7 +147,7 @@ void build_main_window()
 {
     create_window();
 
-    label1 = add_label("Vorlanth 天天进步", 24, Qt::blue, 0, 0, 4);
+    label1 = add_label((std::string(scores::school) + " 天天进步").c_str(), 24, Qt::blue, 0, 0, 4);
     prepare_banner_palette(label1);
     set_relief(label1, QStringLiteral("raised"));
 

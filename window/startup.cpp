@@ -23,9 +23,10 @@ namespace classroom {
 namespace {
 
 // The toolkit sees the program's name alone: options such as -reverse or
-// -stylesheet change nothing.
+// -stylesheet change nothing. Each class's program has a name of its own,
+// so that task bars tell their windows apart.
 int toolkit_argc = 1;
-char toolkit_name[] = "chengzhang";
+char toolkit_name[] = CHENGZHANG_PROGRAM;
 char* toolkit_argv[] = {toolkit_name, nullptr};
 
 QtMessageHandler toolkit_handler = nullptr;
@@ -102,6 +103,7 @@ int start_up(void (*build_window)())
     }
 
     QApplication app(toolkit_argc, toolkit_argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(CHENGZHANG_APP_ID));
     install_chinese_texts();
     try {
         build_window();
