@@ -24,6 +24,7 @@ protected:
     {
         if (!folder.isValid() || !QDir::setCurrent(folder.path()))
             return false;
+        QDir(QStringLiteral("zsm1.pkl")).removeRecursively();
         QFile::remove(QStringLiteral("zsm1.pkl"));
         classroom::build_roster_and_table();
         classroom::build_main_window();
