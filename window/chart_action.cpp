@@ -60,7 +60,7 @@ void zongcj()
     run_action("zongcj", [] {
         write_listing(scores::chart_listing(chengji));
         ChartFacility& facility = chart_facility();
-        show_and_wait(facility.create_chart_window(chart_points()));
+        show_and_wait(facility.create_chart_window(chart_points(), window->screen()));
     });
 }
 
