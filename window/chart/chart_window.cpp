@@ -87,6 +87,7 @@ ChartWindow::ChartWindow(const QList<ChartPoint>& points, QScreen* screen) : poi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     view_ = new ChartView(chart_, this);
+    view_->setFrameShape(QFrame::NoFrame);
     build_toolbar();
     layout->addWidget(view_);
     connect(view_, &ChartView::moved, this, &ChartWindow::lay_out_labels);
@@ -105,6 +106,9 @@ void ChartWindow::build_chart()
 {
     chart_ = new QChart;
     chart_->legend()->hide();
+    // Every pixel of width goes to the names.
+    chart_->setMargins(QMargins(2, 8, 4, 4));
+    chart_->setBackgroundRoundness(0);
 
     // Filled in one go each: the axis and the series signal every change.
     QList<QPointF> line;
@@ -232,6 +236,7 @@ void ChartWindow::lay_out_labels()
 
 QFont ChartWindow::name_font() const { return names_->font(); }
 int ChartWindow::name_angle() const { return names_->angle(); }
+QList<QRectF> ChartWindow::name_boxes() const { return names_->boxes(); }
 int ChartWindow::value_pixel_size() const { return values_->pixel_size(); }
 QStringList ChartWindow::value_texts() const { return values_->texts(); }
 

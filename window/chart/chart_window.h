@@ -29,6 +29,7 @@ class ChartWindow : public QWidget {
     // What the window writes at the moment, for those who check it.
     Q_PROPERTY(QFont name_font READ name_font)
     Q_PROPERTY(int name_angle READ name_angle)
+    Q_PROPERTY(QList<QRectF> name_boxes READ name_boxes)
     Q_PROPERTY(int value_pixel_size READ value_pixel_size)
     Q_PROPERTY(QStringList value_texts READ value_texts)
 
@@ -38,6 +39,7 @@ public:
 
     QFont name_font() const;
     int name_angle() const;
+    QList<QRectF> name_boxes() const;
     int value_pixel_size() const;
     QStringList value_texts() const;
 

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace classroom {
 
@@ -28,9 +29,14 @@ bool fits_side_by_side(const QFont& font, int size, const QString& widest, doubl
     return width_at(font, size, widest) + name_gap(size, 0) <= slot;
 }
 
-bool fits_upright(const QFont& font, int size, double slot)
+// The quick estimate first; the names' own ink decides.
+bool fits_upright(const QFont& font, const MeasuredTexts& names, const ShownRange& range, int size, InkBand& ink)
 {
-    return QFontMetricsF(sized(font, size)).height() + name_gap(size, -90) <= slot;
+    const double room = range.slot - name_gap(size, -90);
+    if (names.ink(range, size).height() > room + 1)
+        return false;
+    ink = names.measured_ink(range, sized(font, size));
+    return ink.height() <= room;
 }
 
 } // namespace
@@ -41,12 +47,19 @@ QFont sized(QFont font, int pixel_size)
     return font;
 }
 
-MeasuredTexts::MeasuredTexts(QStringList texts, const QFont& font) : texts_(std::move(texts))
+MeasuredTexts::MeasuredTexts(QStringList texts, const QFont& font, Ink ink) : texts_(std::move(texts))
 {
     const QFontMetricsF metrics(sized(font, reference_size));
     widths_.reserve(std::size_t(texts_.size()));
     for (const QString& t : texts_)
         widths_.push_back(metrics.horizontalAdvance(t));
+    if (ink == Ink::ignored)
+        return;
+    inks_.reserve(std::size_t(texts_.size()));
+    for (const QString& t : texts_) {
+        const QRectF inked = metrics.tightBoundingRect(t);
+        inks_.push_back({inked.top(), inked.bottom()});
+    }
 }
 
 const QString& MeasuredTexts::widest(const ShownRange& range) const
@@ -55,26 +68,61 @@ const QString& MeasuredTexts::widest(const ShownRange& range) const
     return texts_[std::max_element(begin, widths_.begin() + range.last + 1) - widths_.begin()];
 }
 
-double name_gap(int pixel_size, int angle)
+// Measured at the reference size and scaled, out to whole pixels as the ink
+// at the smaller size is.
+InkBand MeasuredTexts::ink(const ShownRange& range, int pixel_size) const
 {
-    return angle == 0 ? 0.5 * pixel_size : std::max(2.0, 0.2 * pixel_size);
+    InkBand band{0, 0};
+    bool any = false;
+    for (qsizetype i = range.first; i <= range.last; ++i) {
+        const InkBand& b = inks_[std::size_t(i)];
+        if (b.height() <= 0)
+            continue;
+        band = any ? InkBand{std::min(band.top, b.top), std::max(band.bottom, b.bottom)} : b;
+        any = true;
+    }
+    if (!any)
+        return {};
+    const InkBand at = band.scaled(double(pixel_size) / reference_size);
+    return {std::floor(at.top), std::ceil(at.bottom)};
 }
 
-NameFit fit_names(const QFont& font, const QString& widest, double slot)
+InkBand MeasuredTexts::measured_ink(const ShownRange& range, const QFont& font) const
 {
+    const QFontMetricsF metrics(font);
+    InkBand band{0, 0};
+    for (qsizetype i = range.first; i <= range.last; ++i) {
+        const QRectF inked = metrics.tightBoundingRect(texts_[i]);
+        if (inked.height() > 0)
+            band = band.height() > 0 ? InkBand{std::min(band.top, inked.top()), std::max(band.bottom, inked.bottom())}
+                                     : InkBand{inked.top(), inked.bottom()};
+    }
+    return band;
+}
+
+double name_gap(int pixel_size, int angle)
+{
+    return angle == 0 ? 0.5 * pixel_size : std::max(0.5, 0.05 * pixel_size);
+}
+
+NameFit fit_names(const QFont& font, const MeasuredTexts& names, const ShownRange& range)
+{
+    const QString& widest = names.widest(range);
+    const double slot = range.slot;
+    InkBand ink;
     for (int size = largest_name; size >= readable_name; --size)
         if (fits_side_by_side(font, size, widest, slot))
-            return {size, 0};
+            return {size, 0, {}};
     for (int size = largest_name; size >= readable_name; --size)
-        if (fits_upright(font, size, slot))
-            return {size, -90};
+        if (fits_upright(font, names, range, size, ink))
+            return {size, -90, ink};
     for (int size = readable_name - 1; size > smallest_name; --size) {
         if (fits_side_by_side(font, size, widest, slot))
-            return {size, 0};
-        if (fits_upright(font, size, slot))
-            return {size, -90};
+            return {size, 0, {}};
+        if (fits_upright(font, names, range, size, ink))
+            return {size, -90, ink};
     }
-    return {smallest_name, -90};
+    return {smallest_name, -90, names.ink(range, smallest_name)};
 }
 
 int fit_values(const QFont& font, const QString& widest, double slot)

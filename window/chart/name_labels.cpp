@@ -10,7 +10,7 @@
 namespace classroom {
 
 NameLabels::NameLabels(const QStringList& names, QGraphicsItem* parent)
-    : QGraphicsItem(parent), names_(names, QFont())
+    : QGraphicsItem(parent), names_(names, QFont(), MeasuredTexts::Ink::measured)
 {
     // An upright name longer than the room below the axis runs off its end.
     setFlag(ItemClipsToShape);
@@ -25,12 +25,22 @@ void NameLabels::lay_out(const ShownRange& range, double top, double most_extent
         extent_ = 0;
         return;
     }
-    const QString& widest = names_.widest(range);
-    fit_ = fit_names(QFont(), widest, range.slot);
+    fit_ = fit_names(QFont(), names_, range);
     font_ = sized(QFont(), fit_.pixel_size);
     const QFontMetricsF metrics(font_);
-    const double along = fit_.angle == 0 ? metrics.height() : metrics.horizontalAdvance(widest);
+    const double along = fit_.angle == 0 ? metrics.height() : metrics.horizontalAdvance(names_.widest(range));
     extent_ = std::min(along, most_extent);
+}
+
+QList<QRectF> NameLabels::boxes() const
+{
+    QList<QRectF> shown;
+    const QFontMetricsF metrics(font_);
+    for (qsizetype i = range_.first; !range_.empty() && i <= range_.last; ++i) {
+        const double across = fit_.angle == 0 ? metrics.horizontalAdvance(names_.text(i)) : fit_.ink.height();
+        shown.append(QRectF(range_.x(i) - across / 2, top_, across, extent_));
+    }
+    return shown;
 }
 
 QRectF NameLabels::boundingRect() const
@@ -43,14 +53,16 @@ QRectF NameLabels::boundingRect() const
 }
 
 // Side by side each name is centred under its point; upright it reads
-// upwards and ends at the axis.
+// upwards, ends at the axis, and its ink is centred on the point.
 void NameLabels::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (range_.empty())
         return;
     painter->setFont(font_);
     painter->setPen(label_color);
-    const double line = QFontMetricsF(font_).height();
+    const QFontMetricsF metrics(font_);
+    const double line = metrics.height();
+    const double baseline = -(fit_.ink.top + fit_.ink.bottom) / 2;
     constexpr int flags = Qt::TextDontClip | Qt::TextSingleLine;
     for (qsizetype i = range_.first; i <= range_.last; ++i) {
         const double x = range_.x(i);
@@ -62,8 +74,7 @@ void NameLabels::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         painter->save();
         painter->translate(x, top_);
         painter->rotate(-90);
-        painter->drawText(QRectF(-extent_, -line / 2, extent_, line), flags | Qt::AlignRight | Qt::AlignVCenter,
-                          names_.text(i));
+        painter->drawText(QPointF(-metrics.horizontalAdvance(names_.text(i)), baseline), names_.text(i));
         painter->restore();
     }
 }

@@ -21,6 +21,8 @@ public:
     double extent() const { return extent_; }
     QFont font() const { return font_; }
     int angle() const { return fit_.angle; }
+    // The room each shown name takes, in table order.
+    QList<QRectF> boxes() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
