@@ -19,14 +19,18 @@ constexpr int smallest_name = 4;
 constexpr int largest_value = 28;
 constexpr int smallest_value = 16;
 
-double width_at(const QFont& font, int pixel_size, const QString& text)
+// The estimate from the reference size first, so that a font of each size
+// is made only near the size that fits.
+bool fits_in(const QFont& font, int size, const WidestText& widest, double room)
 {
-    return QFontMetricsF(sized(font, pixel_size)).horizontalAdvance(text);
+    if (widest.width * size / reference_size > room + 2)
+        return false;
+    return QFontMetricsF(sized(font, size)).horizontalAdvance(widest.text) <= room;
 }
 
-bool fits_side_by_side(const QFont& font, int size, const QString& widest, double slot)
+bool fits_side_by_side(const QFont& font, int size, const WidestText& widest, double slot)
 {
-    return width_at(font, size, widest) + name_gap(size, 0) <= slot;
+    return fits_in(font, size, widest, slot - name_gap(size, 0));
 }
 
 // The quick estimate first; the names' own ink decides.
@@ -62,10 +66,11 @@ MeasuredTexts::MeasuredTexts(QStringList texts, const QFont& font, Ink ink) : te
     }
 }
 
-const QString& MeasuredTexts::widest(const ShownRange& range) const
+WidestText MeasuredTexts::widest(const ShownRange& range) const
 {
     const auto begin = widths_.begin() + range.first;
-    return texts_[std::max_element(begin, widths_.begin() + range.last + 1) - widths_.begin()];
+    const auto at = std::max_element(begin, widths_.begin() + range.last + 1);
+    return {texts_[at - widths_.begin()], *at};
 }
 
 // Measured at the reference size and scaled, out to whole pixels as the ink
@@ -107,7 +112,7 @@ double name_gap(int pixel_size, int angle)
 
 NameFit fit_names(const QFont& font, const MeasuredTexts& names, const ShownRange& range)
 {
-    const QString& widest = names.widest(range);
+    const WidestText widest = names.widest(range);
     const double slot = range.slot;
     InkBand ink;
     for (int size = largest_name; size >= readable_name; --size)
@@ -125,10 +130,10 @@ NameFit fit_names(const QFont& font, const MeasuredTexts& names, const ShownRang
     return {smallest_name, -90, names.ink(range, smallest_name)};
 }
 
-int fit_values(const QFont& font, const QString& widest, double slot)
+int fit_values(const QFont& font, const WidestText& widest, double slot)
 {
     for (int size = largest_value; size >= smallest_value; --size)
-        if (width_at(font, size, widest) + 0.3 * size <= slot)
+        if (fits_in(font, size, widest, slot - 0.3 * size))
             return size;
     return 0;
 }

@@ -29,6 +29,12 @@ struct InkBand {
     InkBand scaled(double factor) const { return {top * factor, bottom * factor}; }
 };
 
+// The widest of some texts, and its width at the reference size.
+struct WidestText {
+    QString text;
+    double width = 0;
+};
+
 // Texts measured once at a reference size, so that fitting the shown ones
 // stays quick for thousands of them.
 class MeasuredTexts {
@@ -40,7 +46,7 @@ public:
     const QString& text(qsizetype i) const { return texts_[i]; }
     qsizetype size() const { return texts_.size(); }
     // The text of the range that is widest at the reference size.
-    const QString& widest(const ShownRange& range) const;
+    WidestText widest(const ShownRange& range) const;
     // The band that the range's ink covers at `pixel_size`: estimated from
     // the reference size, or measured in `font`.
     InkBand ink(const ShownRange& range, int pixel_size) const;
@@ -63,13 +69,13 @@ struct NameFit {
 // Room left between two names, side by side or upright.
 double name_gap(int pixel_size, int angle);
 
-// `widest` is the widest of the names shown, `slot` the room of each;
-// upright, a name takes the room of its ink.
+// The names of `range` in its slots; upright, a name takes the room of its
+// ink.
 NameFit fit_names(const QFont& font, const MeasuredTexts& names, const ShownRange& range);
 
 // The pixel size for the scores written at the points, or 0 when they do
 // not fit and are left to the hover read-out.
-int fit_values(const QFont& font, const QString& widest, double slot);
+int fit_values(const QFont& font, const WidestText& widest, double slot);
 
 // `font` at `pixel_size`.
 QFont sized(QFont font, int pixel_size);

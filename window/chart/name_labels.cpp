@@ -28,7 +28,7 @@ void NameLabels::lay_out(const ShownRange& range, double top, double most_extent
     fit_ = fit_names(QFont(), names_, range);
     font_ = sized(QFont(), fit_.pixel_size);
     const QFontMetricsF metrics(font_);
-    const double along = fit_.angle == 0 ? metrics.height() : metrics.horizontalAdvance(names_.widest(range));
+    const double along = fit_.angle == 0 ? metrics.height() : metrics.horizontalAdvance(names_.widest(range).text);
     extent_ = std::min(along, most_extent);
 }
 
