@@ -1,6 +1,8 @@
-// The growth chart under the offscreen platform: the listing, the data the
-// chart gets, its snapshot, the wait, and loading the chart module. Every
-// wait for a chart window is ended by a timer.
+// The growth chart under the offscreen platform, on two screens of the
+// sizes a classroom has (1280x800 and a 1024x768 projector): the listing,
+// the data the chart gets, its snapshot, the wait, loading the chart module,
+// the window's size, the names and scores it writes, the hover read-out and
+// printing. Every wait for a chart window is ended by a timer.
 #include "capture.h"
 #include "chart_loader.h"
 #include "listing.h"
@@ -8,17 +10,28 @@
 #include "program.h"
 #include "window_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QChartView>
+#include <QDate>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <cmath>
@@ -58,18 +71,105 @@ QValueAxis* values_of(QWidget* chart_window)
     return qobject_cast<QValueAxis*>(chart_in(chart_window)->axes(Qt::Vertical).first());
 }
 
+QLineSeries* series_of(QWidget* chart_window)
+{
+    return qobject_cast<QLineSeries*>(chart_in(chart_window)->series().first());
+}
+
+QAction* tool(QWidget* chart_window, const QString& text)
+{
+    for (QAction* a : chart_window->findChild<QToolBar*>()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// What the chart writes: the names' font and angle, the scores' size.
+QFont name_font(QWidget* chart_window)
+{
+    return chart_window->property("name_font").value<QFont>();
+}
+
+int name_angle(QWidget* chart_window)
+{
+    return chart_window->property("name_angle").toInt();
+}
+
+int value_size(QWidget* chart_window)
+{
+    return chart_window->property("value_pixel_size").toInt();
+}
+
+// The room the chart gives each name, checked against the name itself:
+// centred under its point and holding the name's advance (side by side) or
+// its ink (upright) in the chart's font.
+QList<QRectF> name_boxes(QWidget* chart_window)
+{
+    const auto boxes = chart_window->property("name_boxes").value<QList<QRectF>>();
+    const QFontMetricsF metrics(name_font(chart_window));
+    QChart* chart = chart_in(chart_window);
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        const double x = chart->mapToPosition(QPointF(double(i), 0), series_of(chart_window)).x();
+        const QString name = to_qstring(std::next(chengji.begin(), i)->name);
+        const double needed =
+            name_angle(chart_window) == 0 ? metrics.horizontalAdvance(name) : metrics.tightBoundingRect(name).height();
+        if (std::abs(boxes[i].center().x() - x) > 1 || boxes[i].width() < needed)
+            return {};
+    }
+    return boxes;
+}
+
+// A class of `n`: the roster's names, then numbered ones, with scores of
+// one or two digits.
+void fill_class(qsizetype n)
+{
+    chengji = scores::ScoreTable();
+    for (qsizetype i = 0; i < n; ++i) {
+        scores::Name name = cqmd[std::size_t(i) % cqmd.size()];
+        if (i >= qsizetype(cqmd.size()))
+            for (char d : std::to_string(std::size_t(i) / cqmd.size()))
+                name += char32_t(d);
+        chengji.set(name, long(i * 37 % 23) - 5);
+    }
+}
+
+QScreen* screen_sized(const QSize& size)
+{
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->geometry().size() == size)
+            return s;
+    return nullptr;
+}
+
+void put_main_window_on(QScreen* screen)
+{
+    window->setScreen(screen);
+    window->move(screen->geometry().topLeft() + QPoint(20, 20));
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // Presses "成长看得见"; once its chart window is up, runs `inspect` on it
 // and closes it, unless `inspect` returns false. Whatever happens, a last
-// timer closes every chart window, so that the press returns.
-void press_chart(const std::function<bool(QWidget*)>& inspect)
+// timer closes every chart window, so that the press returns. Tells whether
+// a chart window opened.
+bool press_chart(const std::function<bool(QWidget*)>& inspect)
 {
     const QList<QWidget*> before = chart_windows();
+    bool opened = false;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&poll, &before, inspect] {
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &before, &opened, inspect] {
         for (QWidget* w : chart_windows()) {
             if (before.contains(w))
                 continue;
             poll.stop();
+            opened = true;
             const QPointer<QWidget> chart = w;
             if (inspect(chart) && chart)
                 chart->close();
@@ -85,6 +185,7 @@ void press_chart(const std::function<bool(QWidget*)>& inspect)
     });
     last_resort.start(10000);
     QTest::mouseClick(anniu4, Qt::LeftButton);
+    return opened;
 }
 
 // The listing lines among what was captured (the test log shares stdout).
@@ -154,8 +255,8 @@ private slots:
     {
         record(QStringLiteral("q"), QStringLiteral("-3"));
         OutputCapture out(STDOUT_FILENO);
-        press_chart([](QWidget*) { return true; });
-        press_chart([](QWidget*) { return true; });
+        QVERIFY(press_chart([](QWidget*) { return true; }));
+        QVERIFY(press_chart([](QWidget*) { return true; }));
         const QString line = QString::fromStdString(scores::chart_listing(chengji));
         QCOMPARE(listings_in(out.text()), line + line);
         QVERIFY(line.contains(QStringLiteral(", 'q'] [")));
@@ -170,7 +271,7 @@ private slots:
         const QList<int> scores = {5, -7, 0, 100, -1, 3};
         for (qsizetype i = 0; i < names.size(); ++i)
             chengji.set(to_name(names[i]), scores[i]);
-        press_chart([&](QWidget* chart) {
+        QVERIFY(press_chart([&](QWidget* chart) {
             const QStringList expected = {QStringLiteral("&nbsp;张三"), QStringLiteral("张三"),
                                           QStringLiteral("&lt;b&gt;x&lt;/b&gt;"),
                                           QStringLiteral("a&amp;b&nbsp;&nbsp;c"), QString(), QStringLiteral("12")};
@@ -182,60 +283,57 @@ private slots:
             }
             [&] { QVERIFY(values_of(chart)->min() < -7 && values_of(chart)->max() > 100); }();
             return true;
-        });
+        }));
     }
 
     void widens_a_flat_range_and_bounds_huge_scores()
     {
-        press_chart([](QWidget* chart) {
+        QVERIFY(press_chart([](QWidget* chart) {
             [&] { QVERIFY(values_of(chart)->min() < 0 && values_of(chart)->max() > 0); }();
             return true;
-        });
+        }));
         mpz_class huge;
         mpz_ui_pow_ui(huge.get_mpz_t(), 10, 5000);
         chengji = scores::ScoreTable();
         chengji.set(U"big", huge);
         chengji.set(U"small", -huge);
         chengji.set(U"one", 1);
-        press_chart([](QWidget* chart) {
+        QVERIFY(press_chart([](QWidget* chart) {
             const auto points = points_of(chart);
             [&] { QVERIFY(std::isfinite(points[0].y()) && points[0].y() > 1e299); }();
             [&] { QVERIFY(std::isfinite(points[1].y()) && points[1].y() < -1e299); }();
             [&] { QVERIFY(std::isfinite(values_of(chart)->min()) && std::isfinite(values_of(chart)->max())); }();
             return true;
-        });
+        }));
     }
 
     void opens_an_empty_chart_for_an_empty_table()
     {
         chengji = scores::ScoreTable();
-        bool waited = false;
-        press_chart([&](QWidget* chart) {
+        QVERIFY(press_chart([&](QWidget* chart) {
             [&] { QVERIFY(categories_of(chart).isEmpty()); }();
             [&] { QVERIFY(points_of(chart).isEmpty()); }();
-            waited = true;
             return true;
-        });
-        QVERIFY(waited);
+        }));
     }
 
     // Recording while the chart is open works, and does not change it.
     void is_a_snapshot()
     {
         const QString first = to_qstring(cqmd.front());
-        press_chart([&](QWidget* chart) {
+        QVERIFY(press_chart([&](QWidget* chart) {
             record(first, QStringLiteral("9"));
             [&] { QCOMPARE(label4->text(), first + "9"); }();
             [&] { QCOMPARE(points_of(chart).first().y(), 0.0); }();
             QTest::mouseClick(anniu1, Qt::LeftButton);
             [&] { QVERIFY(!star.value().isEmpty()); }();
             return true;
-        });
+        }));
         QCOMPARE(*chengji.find(cqmd.front()), 9);
-        press_chart([](QWidget* chart) {
+        QVERIFY(press_chart([](QWidget* chart) {
             [&] { QCOMPARE(points_of(chart).first().y(), 9.0); }();
             return true;
-        });
+        }));
     }
 
     // A second press while a chart is open opens a second chart; the first
@@ -243,7 +341,7 @@ private slots:
     void second_press_opens_another_chart()
     {
         int seen = 0;
-        press_chart([&](QWidget*) {
+        QVERIFY(press_chart([&](QWidget*) {
             press_chart([&](QWidget*) {
                 [&] { QCOMPARE(chart_windows().size(), 2); }();
                 ++seen;
@@ -251,7 +349,7 @@ private slots:
             });
             ++seen;
             return true;
-        });
+        }));
         QCOMPARE(seen, 2);
         QVERIFY(chart_windows().isEmpty());
     }
@@ -262,15 +360,241 @@ private slots:
     {
         QPointer<QWidget> main = window;
         QObject::connect(window, &QObject::destroyed, [] { QApplication::closeAllWindows(); });
-        press_chart([&](QWidget*) {
+        QVERIFY(press_chart([&](QWidget*) {
             window->close();
             return false;
-        });
+        }));
         QTRY_VERIFY_WITH_TIMEOUT(main.isNull(), 2000);
         window = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(chart_windows().isEmpty(), 2000);
     }
+
+    void sizes_itself_from_the_main_windows_screen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("1280x800") << QSize(1280, 800) << QRect(64, 40, 1152, 720);
+        QTest::newRow("1024x768") << QSize(1024, 768) << QRect(1280 + 51, 39, 922, 691);
+    }
+
+    // About 90% of the main window's screen, centred; 全屏, F11 and Esc.
+    void sizes_itself_from_the_main_windows_screen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QRect, expected);
+        QScreen* on = screen_sized(screen);
+        QVERIFY(on);
+        put_main_window_on(on);
+        QVERIFY(press_chart([&](QWidget* chart) {
+            [&] { QCOMPARE(chart->geometry(), expected); }();
+            tool(chart, QStringLiteral("全屏"))->trigger();
+            [&] { QTRY_VERIFY(chart->isFullScreen()); }();
+            [&] { QCOMPARE(chart->geometry(), on->geometry()); }();
+            chart->activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(chart)); }();
+            QTest::keyClick(chart, Qt::Key_Escape);
+            [&] { QTRY_VERIFY(!chart->isFullScreen()); }();
+            [&] { QCOMPARE(chart->geometry(), expected); }();
+            [&] { QVERIFY(!tool(chart, QStringLiteral("全屏"))->isChecked()); }();
+            QTest::keyClick(chart, Qt::Key_F11);
+            [&] { QTRY_VERIFY(chart->isFullScreen()); }();
+            [&] { QVERIFY(tool(chart, QStringLiteral("全屏"))->isChecked()); }();
+            return true;
+        }));
+    }
+
+    void toolbar_in_chinese()
+    {
+        QVERIFY(press_chart([](QWidget* chart) {
+            QStringList texts;
+            for (QAction* a : chart->findChild<QToolBar*>()->actions())
+                if (!a->isSeparator())
+                    texts << a->text();
+            [&] {
+                QCOMPARE(texts, QStringList({"复原", "平移", "框选缩放", "放大", "缩小", "保存图片…", "全屏", "打印…"}));
+            }();
+            return true;
+        }));
+    }
+
+    void fits_names_and_scores_to_the_room_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("names");
+        QTest::addColumn<int>("least_name");    // the smallest name size allowed
+        QTest::addColumn<bool>("side_by_side");
+        QTest::addColumn<bool>("scores");       // whether the scores are written
+        QTest::newRow("6 on 1280") << QSize(1280, 800) << 6 << 20 << true << true;
+        QTest::newRow("6 on 1024") << QSize(1024, 768) << 6 << 20 << true << true;
+        QTest::newRow("42 on 1280") << QSize(1280, 800) << 42 << 16 << false << true;
+        QTest::newRow("42 on 1024") << QSize(1024, 768) << 42 << 12 << false << false;
+        QTest::newRow("200 on 1280") << QSize(1280, 800) << 200 << 1 << false << false;
+        QTest::newRow("200 on 1024") << QSize(1024, 768) << 200 << 1 << false << false;
+    }
+
+    void fits_names_and_scores_to_the_room()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, names);
+        QFETCH(int, least_name);
+        QFETCH(bool, side_by_side);
+        QFETCH(bool, scores);
+        put_main_window_on(screen_sized(screen));
+        fill_class(names);
+        QStringList listed;
+        for (const auto& e : chengji)
+            listed << QString::fromStdString(scores::decimal_form(e.score));
+        QVERIFY(press_chart([&](QWidget* chart) {
+            const int size = name_font(chart).pixelSize();
+            [&] { QVERIFY2(size >= least_name, qPrintable(QString::number(size))); }();
+            [&] { QCOMPARE(name_angle(chart), side_by_side ? 0 : -90); }();
+            // Beyond what fits at 12 px the names shrink with their room.
+            [&] { QVERIFY(names < 200 || size < 12); }();
+            [&] { QCOMPARE(value_size(chart) >= 16, scores); }();
+            [&] { QCOMPARE(value_size(chart) == 0, !scores); }();
+            [&] { QCOMPARE(chart->property("value_texts").toStringList(), scores ? listed : QStringList()); }();
+            return true;
+        }));
+    }
+
+    // Up to 80 names on the 1280-px screen: at least 12 px, none touching
+    // the next, each centred under its point.
+    void names_never_overlap_up_to_80()
+    {
+        put_main_window_on(screen_sized(QSize(1280, 800)));
+        for (int n = 1; n <= 80; ++n) {
+            fill_class(n);
+            QVERIFY(press_chart([&](QWidget* chart) {
+                [&] { QVERIFY2(name_font(chart).pixelSize() >= 12, qPrintable(QString::number(n))); }();
+                const QList<QRectF> boxes = name_boxes(chart);
+                [&] { QCOMPARE(boxes.size(), n); }();
+                for (qsizetype i = 1; i < boxes.size(); ++i)
+                    [&] { QVERIFY2(boxes[i - 1].right() < boxes[i].left(), qPrintable(QString::number(n))); }();
+                return true;
+            }));
+        }
+    }
+
+    void writes_scores_in_their_decimal_form_data()
+    {
+        QTest::addColumn<QString>("score");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("2^70") << QStringLiteral("1180591620717411303424") << QStringLiteral("1180591620717411303424");
+        QTest::newRow("-10^50") << QStringLiteral("-1") + QString(50, QLatin1Char('0'))
+                                << QStringLiteral("-1") + QString(38, QLatin1Char('0')) + QStringLiteral("…（共 51 位）");
+    }
+
+    // A score a double cannot hold is written digit for digit, a very long
+    // one shortened as on hover.
+    void writes_scores_in_their_decimal_form()
+    {
+        QFETCH(QString, score);
+        QFETCH(QString, written);
+        chengji = scores::ScoreTable();
+        chengji.set(U"甲", mpz_class(score.toStdString()));
+        QVERIFY(press_chart([&](QWidget* chart) {
+            [&] { QCOMPARE(chart->property("value_texts").toStringList(), QStringList({written})); }();
+            return true;
+        }));
+    }
+
+    // The read-out escapes the name's markup and shortens a long score.
+    void hover_read_out()
+    {
+        mpz_class long_one;
+        mpz_ui_pow_ui(long_one.get_mpz_t(), 10, 50);
+        chengji = scores::ScoreTable();
+        chengji.set(U"<b>x</b> &", long_one);
+        chengji.set(U"乙", -12);
+        QVERIFY(press_chart([](QWidget* chart) {
+            QLineSeries* series = series_of(chart);
+            emit series->hovered(QPointF(0, 1e50), true);
+            const QString first = QStringLiteral("<p style='white-space:pre'>&lt;b&gt;x&lt;/b&gt; &amp;：1") +
+                                  QString(39, QLatin1Char('0')) + QStringLiteral("…（共 51 位）</p>");
+            [&] { QCOMPARE(QToolTip::text(), first); }();
+            emit series->hovered(QPointF(1, -12), true);
+            [&] { QCOMPARE(QToolTip::text(), QStringLiteral("<p style='white-space:pre'>乙：-12</p>")); }();
+            emit series->hovered(QPointF(1, -12), false);
+            [&] { QTRY_VERIFY(!QToolTip::isVisible()); }();
+            return true;
+        }));
+    }
+
+    // Two names that differ but are the same text: two surrogate code
+    // points, and the character they pair into.
+    void look_alike_names_keep_their_own_places()
+    {
+        const std::u32string pair = {char32_t(0xD83D), char32_t(0xDE00)};
+        chengji = scores::ScoreTable();
+        chengji.set(pair, 1);
+        chengji.set(U"\U0001F600", 2);
+        chengji.set(U"z", 3);
+        QCOMPARE(to_qstring(pair), to_qstring(U"\U0001F600"));
+        QVERIFY(press_chart([](QWidget* chart) {
+            const QStringList categories = categories_of(chart);
+            [&] { QCOMPARE(categories.size(), 3); }();
+            const QStringList shown = {QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600"), QStringLiteral("z")};
+            for (qsizetype i = 0; i < categories.size(); ++i) {
+                QTextDocument label;
+                label.setHtml(categories[i]);
+                [&] { QCOMPARE(label.toPlainText(), shown[i]); }();
+            }
+            const QRectF area = chart_in(chart)->plotArea();
+            const auto points = points_of(chart);
+            for (qsizetype i = 0; i < points.size(); ++i) {
+                [&] { QCOMPARE(points[i], QPointF(double(i), double(i + 1))); }();
+                const QPointF at = chart_in(chart)->mapToPosition(points[i], series_of(chart));
+                [&] { QVERIFY(area.contains(at)); }();
+                [&] { QVERIFY(std::abs(at.x() - area.left() - area.width() * (double(i) + 0.5) / 3) < 1); }();
+            }
+            emit series_of(chart)->hovered(points[2], true);
+            [&] { QCOMPARE(QToolTip::text(), QStringLiteral("<p style='white-space:pre'>z：3</p>")); }();
+            return true;
+        }));
+    }
+
+    // Printed through QPrinter to a PDF file, as the dialog's print to file
+    // does: one A4 page, landscape, with the chart's names and the date.
+    void prints_one_landscape_page()
+    {
+        fill_class(6);
+        const QString pdf = folder.filePath(QStringLiteral("chart.pdf"));
+        QVERIFY(press_chart([&](QWidget* chart) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            bool printed = false;
+            QMetaObject::invokeMethod(chart, "prepare_printer", Q_ARG(QPrinter*, &printer));
+            QMetaObject::invokeMethod(chart, "print_to", Q_RETURN_ARG(bool, printed), Q_ARG(QPrinter*, &printer));
+            [&] { QVERIFY(printed); }();
+            return true;
+        }));
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page rot:\\s+0\\n"))), qPrintable(info));
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        const QDate today = QDate::currentDate();
+        QVERIFY2(text.contains(QStringLiteral("打印日期：%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day())),
+                 qPrintable(text));
+        QVERIFY2(text.contains(to_qstring(cqmd[5])), qPrintable(text));
+    }
 };
 
-QTEST_MAIN(ChartTest)
+// Two screens side by side: 1280x800 and a 1024x768 projector.
+int main(int argc, char** argv)
+{
+    QTemporaryFile screens;
+    if (!screens.open())
+        return 1;
+    screens.write(R"({"screens": [
+        {"name": "wide", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96},
+        {"name": "projector", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})");
+    screens.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    QApplication app(argc, argv);
+    ChartTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "chart_test.moc"

@@ -17,6 +17,9 @@
 #include <chrono>
 #include <functional>
 
+// Last: Xlib's macros would clash with the names above.
+#include <X11/Xlib.h>
+
 using testing_support::bytes;
 using testing_support::read_all;
 using testing_support::TempDir;
@@ -30,6 +33,7 @@ enum class Output { pipe, closed, full, broken, file };
 struct Start {
     std::vector<std::string> args;
     std::string platform = "offscreen";
+    std::string display;       // for xcb: the X server to use, none when empty
     std::string output_file;   // for Output::file
     bool as_nobody = false;
 };
@@ -74,8 +78,10 @@ Outcome run_program(const std::string& folder, Output output, Start start = {},
         if (::chdir(folder.c_str()) != 0)
             ::_exit(125);
         ::setenv("QT_QPA_PLATFORM", start.platform.c_str(), 1);
-        if (start.platform == "xcb")
+        if (start.platform == "xcb" && start.display.empty())
             ::unsetenv("DISPLAY");
+        else if (start.platform == "xcb")
+            ::setenv("DISPLAY", start.display.c_str(), 1);
         ::dup2(err[1], 2);
         switch (output) {
         case Output::pipe: ::dup2(out[1], 1); break;
@@ -145,16 +151,91 @@ TEST(Program, ListsTheInitialTableWithoutAScoreFile)
     EXPECT_NE(::access(dir.file("zsm1.pkl").c_str(), F_OK), 0);
 }
 
+// An X server of its own, on the display number it picks itself.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string fd = std::to_string(ready[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        std::string number;
+        read_until(ready[0], number, [](const std::string& t) { return t.find('\n') != std::string::npos; },
+                   std::chrono::steady_clock::now() + std::chrono::seconds(20));
+        ::close(ready[0]);
+        if (number.find('\n') != std::string::npos)
+            name_ = ":" + number.substr(0, number.find('\n'));
+    }
+    ~VirtualDisplay()
+    {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // Empty when the server did not come up.
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// Waits until some window is mapped on the root of `display`, which must
+// watch its root's children already.
+bool wait_for_a_mapped_window(Display* display, std::chrono::steady_clock::time_point deadline)
+{
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify)
+                return true;
+        }
+        pollfd p{ConnectionNumber(display), POLLIN, 0};
+        ::poll(&p, 1, 100);
+    }
+    return false;
+}
+
+// Looked at once the main window is mapped on an X server: neither the chart
+// module nor what it brings (Qt Charts, Qt Print Support) is in the process.
 TEST(Program, StartsWithoutTheChartModule)
 {
+    VirtualDisplay server;
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+    Display* display = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(display, nullptr);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
     TempDir dir;
     std::string maps;
-    const Outcome run = run_program(dir.path(), Output::pipe, {}, [&](pid_t pid) {
+    bool mapped = false;
+    const Outcome run = run_program(dir.path(), Output::pipe, {.platform = "xcb", .display = server.name()},
+                                    [&](pid_t pid) {
+        mapped = wait_for_a_mapped_window(display, std::chrono::steady_clock::now() + std::chrono::seconds(20));
         maps = read_all("/proc/" + std::to_string(pid) + "/maps");
+        ::kill(pid, SIGKILL);
     });
+    XCloseDisplay(display);
+    EXPECT_TRUE(mapped) << run.err;
     EXPECT_FALSE(run.exited) << run.err;
     EXPECT_NE(maps.find("libQt6Widgets"), std::string::npos);
     EXPECT_EQ(maps.find("Qt6Charts"), std::string::npos);
+    EXPECT_EQ(maps.find("Qt6PrintSupport"), std::string::npos);
     EXPECT_EQ(maps.find("chengzhang-chart"), std::string::npos);
 }
 

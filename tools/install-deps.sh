@@ -19,7 +19,7 @@ if [[ "${1:-}" == "--package" ]]; then
 fi
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(
-        libgtest-dev libbenchmark-dev
+        libgtest-dev libbenchmark-dev poppler-utils
         clang libclang-rt-14-dev
         xvfb xauth x11-utils libx11-dev libxdamage-dev
         xdg-user-dirs

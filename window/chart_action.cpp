@@ -61,7 +61,7 @@ void zongcj()
     run_action("zongcj", anniu4, [] {
         write_listing(scores::chart_listing(chengji));
         ChartFacility& facility = chart_facility();
-        show_and_wait(facility.create_chart_window(chart_points()));
+        show_and_wait(facility.create_chart_window(chart_points(), window->screen()));
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtPlugin>
 
+class QScreen;
 class QWidget;
 
 namespace classroom {
@@ -24,12 +25,12 @@ public:
     virtual ~ChartFacility() = default;
 
     // A new top-level chart window, not yet shown, holding its own copy of
-    // the points. It deletes itself when closed and emits the signal
-    // closed() as it closes.
-    virtual QWidget* create_chart_window(const QList<ChartPoint>& points) = 0;
+    // the points and sized for `screen` (the main window's). It deletes
+    // itself when closed and emits the signal closed() as it closes.
+    virtual QWidget* create_chart_window(const QList<ChartPoint>& points, QScreen* screen) = 0;
 };
 
 } // namespace classroom
 
-#define ChartFacility_iid "org.chengzhang.ChartFacility/1"
+#define ChartFacility_iid "org.chengzhang.ChartFacility/2"
 Q_DECLARE_INTERFACE(classroom::ChartFacility, ChartFacility_iid)

@@ -2,24 +2,11 @@
 
 #include "chart_window.h"
 
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-
 namespace classroom {
 
-// Qt's own texts in the chart window (its save dialog) in Chinese, loaded
-// with the chart module rather than at start-up.
-ChartPlugin::ChartPlugin()
+QWidget* ChartPlugin::create_chart_window(const QList<ChartPoint>& points, QScreen* screen)
 {
-    if (qt_texts_.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qt_texts_);
-}
-
-QWidget* ChartPlugin::create_chart_window(const QList<ChartPoint>& points)
-{
-    return new ChartWindow(points);
+    return new ChartWindow(points, screen);
 }
 
 } // namespace classroom

@@ -3,7 +3,6 @@
 #include "chart_facility.h"
 
 #include <QObject>
-#include <QTranslator>
 
 namespace classroom {
 
@@ -14,13 +13,7 @@ class ChartPlugin : public QObject, public ChartFacility {
     Q_INTERFACES(classroom::ChartFacility)
 
 public:
-    ChartPlugin();
-    Q_DISABLE_COPY_MOVE(ChartPlugin)
-
-    QWidget* create_chart_window(const QList<ChartPoint>& points) override;
-
-private:
-    QTranslator qt_texts_;
+    QWidget* create_chart_window(const QList<ChartPoint>& points, QScreen* screen) override;
 };
 
 } // namespace classroom

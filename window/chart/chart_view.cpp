@@ -1,10 +1,10 @@
 #include "chart_view.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QtMath>
 
 #include <algorithm>
-#include <QWheelEvent>
 
 namespace classroom {
 
@@ -32,6 +32,7 @@ void ChartView::wheelEvent(QWheelEvent* event)
     const QRectF area = chart()->plotArea();
     const double x = std::clamp(mapToScene(event->position().toPoint()).x(), area.left(), area.right());
     chart()->zoomIn(QRectF(x - (x - area.left()) / factor, area.top(), area.width() / factor, area.height()));
+    emit moved();
 }
 
 void ChartView::mousePressEvent(QMouseEvent* event)
@@ -53,6 +54,7 @@ void ChartView::mouseMoveEvent(QMouseEvent* event)
         last_ = event->position();
         chart()->scroll(-delta.x(), delta.y());
         event->accept();
+        emit moved();
         return;
     }
     QChartView::mouseMoveEvent(event);
@@ -66,7 +68,9 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    // The box zooms in, the right button out.
     QChartView::mouseReleaseEvent(event);
+    emit moved();
 }
 
 } // namespace classroom

@@ -5,7 +5,8 @@
 namespace classroom {
 
 // A chart view that zooms with the mouse wheel, and either pans by dragging
-// or zooms into a dragged box (Qt Charts itself has only the box).
+// or zooms into a dragged box (Qt Charts itself has only the box). It tells
+// when the mouse has moved or zoomed the chart.
 class ChartView : public QChartView {
     Q_OBJECT
 
@@ -16,6 +17,9 @@ public:
     Q_DISABLE_COPY_MOVE(ChartView)
 
     void set_mode(Mode mode);
+
+signals:
+    void moved();
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

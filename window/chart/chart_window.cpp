@@ -1,28 +1,41 @@
 #include "chart_window.h"
 
+#include "chart_colors.h"
+#include "chart_print.h"
 #include "chart_view.h"
+#include "label_fit.h"
+#include "name_labels.h"
+#include "score_text.h"
+#include "value_labels.h"
 
 #include <QActionGroup>
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineSeries>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QSet>
+#include <QShortcut>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace classroom {
 
 namespace {
 
-// Axis labels are rendered as HTML: escape the markup and keep every blank,
-// since " 张三" is another name than "张三".
+// Axis labels are HTML: escape the markup and keep every blank, since
+// " 张三" is another name than "张三".
 QString label_of(const QString& name)
 {
     QString label = name.toHtmlEscaped();
@@ -30,85 +43,129 @@ QString label_of(const QString& name)
     return label;
 }
 
-// A long score is shown by its first digits and its length.
-QString shown_score(const QString& score)
+// The category axis drops a repeated label, and two names can differ and
+// still be the same text (two surrogate code points and the character they
+// pair into). A repeat gets an HTML comment, which shows nothing.
+QStringList category_labels(const QList<ChartPoint>& points)
 {
-    constexpr qsizetype most = 40;
-    const qsizetype digits = score.size() - (score.startsWith(QLatin1Char('-')) ? 1 : 0);
-    if (score.size() <= most)
-        return score;
-    return score.left(most) + QStringLiteral("…（共 %1 位）").arg(digits);
+    QStringList labels;
+    QSet<QString> seen;
+    labels.reserve(points.size());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        QString label = label_of(points[i].name);
+        if (seen.contains(label))
+            label += QStringLiteral("<!--%1-->").arg(i);
+        seen.insert(label);
+        labels.append(label);
+    }
+    return labels;
 }
+
+QStringList names_of(const QList<ChartPoint>& points)
+{
+    QStringList names;
+    names.reserve(points.size());
+    for (const ChartPoint& p : points)
+        names.append(p.name);
+    return names;
+}
+
+// Between the axis line and the names.
+constexpr double axis_room = 8;
+// At most this share of the chart's height goes to upright names.
+constexpr double most_name_share = 0.35;
 
 } // namespace
 
-ChartWindow::ChartWindow(const QList<ChartPoint>& points) : points_(points)
+ChartWindow::ChartWindow(const QList<ChartPoint>& points, QScreen* screen) : points_(points)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("成长看得见"));
-    resize(1000, 600);
+    place_on(screen ? screen : QGuiApplication::primaryScreen());
     build_chart();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     view_ = new ChartView(chart_, this);
+    view_->setFrameShape(QFrame::NoFrame);
     build_toolbar();
     layout->addWidget(view_);
-    // A first guess of the plot's width, so that the first layout is
-    // usually the last.
-    fit_label_angle(width() * 0.9);
+    connect(view_, &ChartView::moved, this, &ChartWindow::lay_out_labels);
+}
+
+// Large also where no window manager maximises it: most of the screen the
+// main window is on, centred.
+void ChartWindow::place_on(QScreen* screen)
+{
+    const QRect room = screen->availableGeometry();
+    setScreen(screen);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, room.size() * 0.9, room));
 }
 
 void ChartWindow::build_chart()
 {
     chart_ = new QChart;
     chart_->legend()->hide();
+    // Every pixel of width goes to the names.
+    chart_->setMargins(QMargins(2, 8, 4, 4));
+    chart_->setBackgroundRoundness(0);
 
     // Filled in one go each: the axis and the series signal every change.
     QList<QPointF> line;
-    QStringList labels;
     line.reserve(points_.size());
-    labels.reserve(points_.size());
     double low = 0, high = 0;
     for (qsizetype i = 0; i < points_.size(); ++i) {
-        const ChartPoint& p = points_[i];
-        line.append(QPointF(double(i), p.value));
-        labels.append(label_of(p.name));
-        low = i == 0 ? p.value : std::min(low, p.value);
-        high = i == 0 ? p.value : std::max(high, p.value);
+        const double v = points_[i].value;
+        line.append(QPointF(double(i), v));
+        low = i == 0 ? v : std::min(low, v);
+        high = i == 0 ? v : std::max(high, v);
     }
     series_ = new QLineSeries;
-    series_->setPointsVisible(true);
     series_->replace(line);
     categories_ = new QBarCategoryAxis;
-    categories_->setTruncateLabels(false);
-    categories_->append(labels);
+    categories_->append(category_labels(points_));
+    categories_->setLabelsVisible(false);
     // A flat line (all scores equal) still gets a range to show it in.
-    const double pad = high > low ? (high - low) * 0.05 : std::max(1.0, std::abs(high) * 0.05);
+    const double pad = high > low ? (high - low) * 0.08 : std::max(1.0, std::abs(high) * 0.05);
     auto* values = new QValueAxis;
     values->setRange(low - pad, high + pad);
     values->applyNiceNumbers();
     values->setLabelFormat(QStringLiteral("%.6g"));
+    values->setLabelsFont(sized(QFont(), 18));
+    values->setLabelsColor(label_color);
 
     chart_->addSeries(series_);
     chart_->addAxis(categories_, Qt::AlignBottom);
     chart_->addAxis(values, Qt::AlignLeft);
     series_->attachAxis(categories_);
     series_->attachAxis(values);
+    // After addSeries, which gives the series the theme's pen.
+    QPen pen = series_->pen();
+    pen.setWidthF(3);
+    series_->setPen(pen);
+    series_->setPointsVisible(true);
+    series_->setMarkerSize(6);
+
+    names_ = new NameLabels(names_of(points_), chart_);
+    values_ = new ValueLabels(points_, chart_, series_);
+    names_->setZValue(10);
+    values_->setZValue(10);
+    bottom_margin_ = chart_->margins().bottom();
 
     connect(series_, &QLineSeries::hovered, this, &ChartWindow::show_point);
-    connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& area) { fit_label_angle(area.width()); });
-    connect(categories_, &QBarCategoryAxis::rangeChanged, this,
-            [this] { fit_label_angle(chart_->plotArea().width()); });
+    connect(chart_, &QChart::plotAreaChanged, this, &ChartWindow::lay_out_labels);
+    connect(categories_, &QBarCategoryAxis::rangeChanged, this, &ChartWindow::lay_out_labels);
+    connect(values, &QValueAxis::rangeChanged, this, &ChartWindow::lay_out_labels);
 }
 
 void ChartWindow::build_toolbar()
 {
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setFont(sized(QFont(), 16));
     layout()->addWidget(bar);
 
-    bar->addAction(QStringLiteral("复原"), this, [this] { chart_->zoomReset(); });
+    bar->addAction(QStringLiteral("复原"), this, [this] { chart_->zoomReset(); lay_out_labels(); });
     auto* modes = new QActionGroup(this);
     QAction* pan = bar->addAction(QStringLiteral("平移"), this, [this] { view_->set_mode(ChartView::Mode::pan); });
     QAction* box = bar->addAction(QStringLiteral("框选缩放"), this,
@@ -118,29 +175,70 @@ void ChartWindow::build_toolbar()
         modes->addAction(mode);
     }
     pan->setChecked(true);
-    bar->addAction(QStringLiteral("放大"), this, [this] { chart_->zoomIn(); });
-    bar->addAction(QStringLiteral("缩小"), this, [this] { chart_->zoomOut(); });
+    bar->addAction(QStringLiteral("放大"), this, [this] { chart_->zoomIn(); lay_out_labels(); });
+    bar->addAction(QStringLiteral("缩小"), this, [this] { chart_->zoomOut(); lay_out_labels(); });
     bar->addSeparator();
     bar->addAction(QStringLiteral("保存图片…"), this, &ChartWindow::save_picture);
+    full_screen_ = bar->addAction(QStringLiteral("全屏"));
+    full_screen_->setCheckable(true);
+    full_screen_->setShortcut(Qt::Key_F11);
+    connect(full_screen_, &QAction::toggled, this, &ChartWindow::set_full_screen);
+    auto* leave = new QShortcut(Qt::Key_Escape, this);
+    connect(leave, &QShortcut::activated, full_screen_, [this] { full_screen_->setChecked(false); });
+    bar->addAction(QStringLiteral("打印…"), this, &ChartWindow::print);
 }
 
-// Labels that would overlap side by side are turned upright instead of
-// being cut short; zooming in gives the shown ones more room.
-void ChartWindow::fit_label_angle(double plot_width)
+// Without a window manager full screen is only a state: the window takes
+// the screen's size itself, and its own size back after.
+void ChartWindow::set_full_screen(bool on)
 {
-    const QStringList all = categories_->categories();
-    const qsizetype first = all.indexOf(categories_->min());
-    const qsizetype last = all.indexOf(categories_->max());
-    const qsizetype shown = first >= 0 && last >= first ? last - first + 1 : all.size();
-    const QFontMetrics metrics(categories_->labelsFont());
-    const double slot = shown == 0 ? 0 : plot_width / double(shown);
-    const bool crowded = std::any_of(points_.begin() + std::max<qsizetype>(first, 0),
-                                     points_.begin() + std::max<qsizetype>(first, 0) + shown,
-                                     [&](const ChartPoint& p) { return metrics.horizontalAdvance(p.name) + 4 > slot; });
-    const int angle = crowded ? -90 : 0;
-    if (categories_->labelsAngle() != angle)
-        categories_->setLabelsAngle(angle);
+    if (on == isFullScreen())
+        return;
+    if (on) {
+        normal_geometry_ = geometry();
+        showFullScreen();
+        setGeometry(screen()->geometry());
+    } else {
+        showNormal();
+        setGeometry(normal_geometry_);
+    }
 }
+
+// The points whose centres stand inside the plot, whatever the zoom.
+ShownRange ChartWindow::shown_range() const
+{
+    const QRectF area = chart_->plotArea();
+    const qsizetype n = points_.size();
+    if (n == 0 || area.width() <= 0)
+        return {};
+    const double x0 = chart_->mapToPosition(QPointF(0, 0), series_).x();
+    const double slot = chart_->mapToPosition(QPointF(1, 0), series_).x() - x0;
+    if (!(slot > 0))
+        return {};
+    const auto first = std::clamp<qsizetype>(qsizetype(std::ceil((area.left() - x0) / slot - 1e-6)), 0, n);
+    const auto last = std::clamp<qsizetype>(qsizetype(std::floor((area.right() - x0) / slot + 1e-6)), -1, n - 1);
+    return {first, last, x0 + double(first) * slot, slot};
+}
+
+// The names take the room they need below the plot; the plot's width, and
+// so the names' slots, do not depend on it, so this settles at once.
+void ChartWindow::lay_out_labels()
+{
+    const ShownRange range = shown_range();
+    const QRectF area = chart_->plotArea();
+    names_->lay_out(range, area.bottom() + axis_room, chart_->size().height() * most_name_share);
+    values_->lay_out(range);
+    QMargins margins = chart_->margins();
+    margins.setBottom(bottom_margin_ + int(std::ceil(names_->extent())));
+    if (margins != chart_->margins())
+        chart_->setMargins(margins);
+}
+
+QFont ChartWindow::name_font() const { return names_->font(); }
+int ChartWindow::name_angle() const { return names_->angle(); }
+QList<QRectF> ChartWindow::name_boxes() const { return names_->boxes(); }
+int ChartWindow::value_pixel_size() const { return values_->pixel_size(); }
+QStringList ChartWindow::value_texts() const { return values_->texts(); }
 
 void ChartWindow::show_point(const QPointF& point, bool entered)
 {
@@ -165,11 +263,42 @@ void ChartWindow::save_picture()
         QMessageBox::warning(this, QStringLiteral("保存图片"), QStringLiteral("无法保存图片：") + path);
 }
 
+void ChartWindow::prepare_printer(QPrinter* printer) const
+{
+    set_print_defaults(*printer);
+}
+
+bool ChartWindow::print_to(QPrinter* printer)
+{
+    return print_chart(*view_, *printer);
+}
+
+// The printer, and with it the print system, exists only from the press on.
+void ChartWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    prepare_printer(&printer);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!print_to(&printer))
+        QMessageBox::warning(this, QStringLiteral("打印"), QStringLiteral("无法打印：打印机没有开始打印。"));
+}
+
 void ChartWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
     if (event->isAccepted())
         emit closed();
+}
+
+// Keeps "全屏" pressed exactly while the window is full screen, also when
+// something else than the button changes that.
+void ChartWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && full_screen_)
+        full_screen_->setChecked(isFullScreen());
 }
 
 } // namespace classroom

@@ -2,25 +2,51 @@
 
 #include "chart_facility.h"
 
+#include <QFont>
 #include <QWidget>
 
+class QAction;
 class QBarCategoryAxis;
 class QChart;
 class QLineSeries;
+class QPrinter;
+class QScreen;
 
 namespace classroom {
 
 class ChartView;
+class NameLabels;
+class ValueLabels;
+struct ShownRange;
 
-// The growth chart in a window of its own: one line over one category per
-// name, a value axis fitted to the scores, a toolbar to reset the view, pan,
-// zoom and save a picture, and the name and score of a point on hover.
+// The growth chart in a window of its own, sized for the class to read it:
+// one line over one category per name, the names and scores written as
+// large as they fit, a value axis fitted to the scores, a toolbar to reset
+// the view, pan, zoom, save a picture, go full screen and print, and the
+// name and score of a point on hover.
 class ChartWindow : public QWidget {
     Q_OBJECT
+    // What the window writes at the moment, for those who check it.
+    Q_PROPERTY(QFont name_font READ name_font)
+    Q_PROPERTY(int name_angle READ name_angle)
+    Q_PROPERTY(QList<QRectF> name_boxes READ name_boxes)
+    Q_PROPERTY(int value_pixel_size READ value_pixel_size)
+    Q_PROPERTY(QStringList value_texts READ value_texts)
 
 public:
-    explicit ChartWindow(const QList<ChartPoint>& points);
+    ChartWindow(const QList<ChartPoint>& points, QScreen* screen);
     Q_DISABLE_COPY_MOVE(ChartWindow)
+
+    QFont name_font() const;
+    int name_angle() const;
+    QList<QRectF> name_boxes() const;
+    int value_pixel_size() const;
+    QStringList value_texts() const;
+
+    // The two steps around the print dialog: the printer's defaults, and
+    // the chart printed on it as shown. False when the printer would not start.
+    Q_INVOKABLE void prepare_printer(QPrinter* printer) const;
+    Q_INVOKABLE bool print_to(QPrinter* printer);
 
 signals:
     // Emitted as the window closes, before it is deleted.
@@ -28,19 +54,29 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void place_on(QScreen* screen);
     void build_chart();
     void build_toolbar();
-    void fit_label_angle(double plot_width);
+    void set_full_screen(bool on);
+    ShownRange shown_range() const;
+    void lay_out_labels();
     void show_point(const QPointF& point, bool entered);
     void save_picture();
+    void print();
 
     const QList<ChartPoint> points_;
     QChart* chart_ = nullptr;
     QLineSeries* series_ = nullptr;
     QBarCategoryAxis* categories_ = nullptr;
+    NameLabels* names_ = nullptr;
+    ValueLabels* values_ = nullptr;
     ChartView* view_ = nullptr;
+    QAction* full_screen_ = nullptr;
+    QRect normal_geometry_;
+    int bottom_margin_ = 0;
 };
 
 } // namespace classroom

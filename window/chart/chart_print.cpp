@@ -1,0 +1,41 @@
+#include "chart_print.h"
+
+#include "chart_colors.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QGraphicsView>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+namespace classroom {
+
+void set_print_defaults(QPrinter& printer)
+{
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+}
+
+QString print_date(const QDate& date)
+{
+    return QStringLiteral("打印日期：%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+bool print_chart(QGraphicsView& view, QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QRectF page(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    QFont font;
+    font.setPixelSize(qMax(1, qRound(page.height() / 40)));
+    const double strip = QFontMetricsF(font, &printer).height() * 1.5;
+    view.render(&painter, QRectF(page.topLeft(), QSizeF(page.width(), page.height() - strip)), view.viewport()->rect());
+    painter.setFont(font);
+    painter.setPen(label_color);
+    painter.drawText(page, Qt::AlignRight | Qt::AlignBottom, print_date(QDate::currentDate()));
+    return painter.end();
+}
+
+} // namespace classroom

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QDate;
+class QGraphicsView;
+class QPrinter;
+
+namespace classroom {
+
+// What a chart prints before the print dialog changes it: A4, landscape.
+void set_print_defaults(QPrinter& printer);
+
+// "打印日期：<年>年<月>月<日>日".
+QString print_date(const QDate& date);
+
+// The chart as `view` shows it (zoom included), fitted to the page, with
+// the date of printing in the lower right corner. False when the printer
+// would not start.
+bool print_chart(QGraphicsView& view, QPrinter& printer);
+
+} // namespace classroom
