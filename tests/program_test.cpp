@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -359,8 +361,6 @@ TEST(Program, FailsToStartWhenTheListingFillsTheDisk)
     EXPECT_TRUE(run.exited && run.status == 1) << run.signal;
     EXPECT_EQ(run.err, "chengzhang: start-up failed: cannot write the listing to standard output: No space left on device\n");
 }
-
-#include <QProcess>
 
 // A class's build: its own names, in pinyin order, each at 0.
 TEST(Program, ListsTheClassOfItsNamesFile)
