@@ -1,9 +1,13 @@
 #pragma once
 
+#include "error.h"
 #include "score_table.h"
 
 #include <gmpxx.h>
 
+#include <sys/types.h>
+
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -28,6 +32,31 @@ scores::ScoreTable table(std::initializer_list<std::pair<std::u32string, mpz_cla
 
 // n distinct names "<prefix><i>" padded to `length` ASCII bytes, all with `score`.
 scores::ScoreTable numbered_table(std::size_t n, std::size_t length, const mpz_class& score);
+
+// "" when the two are equal, else where they first differ: the byte (or
+// entry) and what each side holds there, never the whole of either.
+std::string first_difference(std::string_view a, std::string_view b);
+std::string first_difference(const scores::ScoreTable& a, const scores::ScoreTable& b);
+
+// The step's name as in the source, for messages.
+const char* step_name(scores::Step step);
+
+// What a step on the score file threw: nothing, or a ScoreError's step,
+// errno and text.
+struct Failure {
+    bool failed = false;
+    scores::Step step = scores::Step::content;
+    int errnum = 0;
+    std::string text;
+};
+std::ostream& operator<<(std::ostream& out, const Failure& failure);
+
+Failure failure_of(const std::function<void()>& step);
+
+// Runs `step` in a child process as the user `uid` of the one group `gid`
+// with the file creation mask `mask`. Permission bits do not stop root, so
+// these cases need users without privileges; the caller must be root.
+Failure failure_as(uid_t uid, gid_t gid, mode_t mask, const std::function<void()>& step);
 
 // A fresh folder under /tmp, removed with its content at the end.
 class TempDir {
