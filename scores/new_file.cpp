@@ -18,12 +18,6 @@ bool is_refusal(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
-// O_TMPFILE is missing on this file system (vfat) or in this kernel.
-bool lacks_anonymous_files(int error)
-{
-    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
-}
-
 void lock_at_once(int fd)
 {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EINVAL)
@@ -57,11 +51,8 @@ NewFile NewFile::beside(const std::string& target)
         lock_at_once(anonymous);
         return file;
     }
-    if (!lacks_anonymous_files(errno)) {
-        if (is_refusal(errno))
-            return NewFile(-1, {}, errno);
-        throw ScoreError(Step::create, errno, "cannot create a new file beside it");
-    }
+    // No O_TMPFILE here (vfat), or a failure that only a named creation
+    // words rightly: in a removed folder O_TMPFILE gives EPERM, not ENOENT.
     for (int attempt = 0; attempt < create_attempts; ++attempt) {
         std::string name = saving_name(target);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -249,6 +249,7 @@ const std::vector<FaultCase> fault_cases = {
     {"rename refused", false, false, "rename", EPERM, {}, false},
     {"rename not allowed", false, false, "rename", EACCES, {}, false},
     {"folder sync fails", false, false, "sync folder", EIO, Step::sync, false},
+    {"anonymous file refused", false, false, "create anonymous", EACCES, {}, false},
     {"named file cannot be made", false, true, "create named", ENOSPC, Step::create, true},
     {"named file's rename fails", false, true, "rename", EXDEV, Step::rename, true},
     {"no space to reserve", true, false, "reserve", ENOSPC, Step::write_in_place, true},

@@ -225,6 +225,18 @@ TEST_F(ScoreFile, RefusesWhenTheFolderIsGone)
     expect_failure(failure, Step::create, ENOENT);
 }
 
+TEST_F(ScoreFile, RefusesWhenTheWorkingFolderIsGone)
+{
+    const std::string gone = dir.file("gone");
+    ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
+    const Failure failure = testing_support::failure_in_child([&] {
+        if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0)
+            ::_exit(5);
+        write_score_file(old_table);
+    });
+    expect_failure(failure, Step::create, ENOENT);
+}
+
 // What cannot be examined is absent at start-up, but a save never takes
 // it for absent: the entry stays as it is.
 TEST_F(ScoreFile, RefusesToSaveOverWhatItCannotExamine)

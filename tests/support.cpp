@@ -159,7 +159,7 @@ Failure decode(const std::string& line)
 
 } // namespace
 
-Failure failure_as(uid_t uid, gid_t gid, mode_t mask, const std::function<void()>& step)
+Failure failure_in_child(const std::function<void()>& step)
 {
     int out[2];
     if (::pipe(out) != 0)
@@ -167,9 +167,6 @@ Failure failure_as(uid_t uid, gid_t gid, mode_t mask, const std::function<void()
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(out[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
-            ::_exit(3);
-        ::umask(mask);
         const std::string text = encode(failure_of(step));
         const ssize_t written = ::write(out[1], text.data(), text.size());
         ::_exit(written == ssize_t(text.size()) ? 0 : 4);
@@ -183,8 +180,18 @@ Failure failure_as(uid_t uid, gid_t gid, mode_t mask, const std::function<void()
     int status = 0;
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {true, scores::Step::content, 0, "the child as user " + std::to_string(uid) + " ended with status " + std::to_string(status)};
+        return {true, scores::Step::content, 0, "the child ended with status " + std::to_string(status)};
     return decode(text);
+}
+
+Failure failure_as(uid_t uid, gid_t gid, mode_t mask, const std::function<void()>& step)
+{
+    return failure_in_child([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(3);
+        ::umask(mask);
+        step();
+    });
 }
 
 TempDir::TempDir()

@@ -53,6 +53,10 @@ std::ostream& operator<<(std::ostream& out, const Failure& failure);
 
 Failure failure_of(const std::function<void()>& step);
 
+// Runs `step` in a child process, which may change the process's
+// state (working directory, user) without touching the test's.
+Failure failure_in_child(const std::function<void()>& step);
+
 // Runs `step` in a child process as the user `uid` of the one group `gid`
 // with the file creation mask `mask`. Permission bits do not stop root, so
 // these cases need users without privileges; the caller must be root.
