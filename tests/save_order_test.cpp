@@ -89,24 +89,27 @@ int open(const char* path, int flags, ...)
         mode = mode_t(va_arg(args, int));
         va_end(args);
     }
+    char bits[8];
+    std::snprintf(bits, sizeof bits, " %o", unsigned(mode));
     if ((flags & O_TMPFILE) == O_TMPFILE) {
-        if (note_and_fail("create anonymous"))
+        if (note_and_fail(std::string("create anonymous") + bits))
             return -1;
         if (interposed().recording && interposed().no_anonymous_files) {
             errno = EOPNOTSUPP;
             return -1;
         }
-    } else if ((flags & O_CREAT) && note_and_fail("create named")) {
+    } else if ((flags & O_CREAT) && note_and_fail(std::string("create named") + bits)) {
         return -1;
     }
     static const auto next = real<int (*)(const char*, int, ...)>("open");
     return next(path, flags, mode);
 }
 
+// A fault with errno 0 is a write that takes nothing.
 ssize_t write(int fd, const void* data, size_t size)
 {
     if (fd > 2 && note_and_fail("write"))
-        return -1;
+        return errno ? -1 : 0;
     static const auto next = real<ssize_t (*)(int, const void*, size_t)>("write");
     return next(fd, data, size);
 }
@@ -117,6 +120,22 @@ int fsync(int fd)
         return -1;
     static const auto next = real<int (*)(int)>("fsync");
     return next(fd);
+}
+
+int fchown(int fd, uid_t owner, gid_t group) noexcept
+{
+    if (note_and_fail("chown"))
+        return -1;
+    static const auto next = real<int (*)(int, uid_t, gid_t)>("fchown");
+    return next(fd, owner, group);
+}
+
+int fchmod(int fd, mode_t mode) noexcept
+{
+    if (note_and_fail("chmod"))
+        return -1;
+    static const auto next = real<int (*)(int, mode_t)>("fchmod");
+    return next(fd, mode);
 }
 
 int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) noexcept
@@ -199,16 +218,46 @@ protected:
     const std::string path = dir.file("zsm1.pkl");
 };
 
-const Calls by_rename = {"create anonymous", "write", "sync file", "link", "rename", "sync folder"};
-
+// The new file is made 0600 and gets its mode before the first byte.
 TEST_F(SaveCalls, SyncTheFileThenRenameThenSyncTheFolder)
 {
     EXPECT_FALSE(save().failed);
-    EXPECT_EQ(interposed().calls, by_rename);
+    EXPECT_EQ(interposed().calls,
+              (Calls{"create anonymous 600", "chmod", "write", "sync file", "link", "rename", "sync folder"}));
     write_score_file(old_table, path);
     EXPECT_FALSE(save().failed);
-    EXPECT_EQ(interposed().calls, by_rename);
+    EXPECT_EQ(interposed().calls,
+              (Calls{"create anonymous 600", "chmod", "write", "sync file", "link", "rename", "sync folder"}));
     EXPECT_EQ(read_all(path), encode_score_stream(new_table));
+}
+
+// Owner and group before the mode: a change of owner or group clears
+// set-group-id.
+TEST_F(SaveCalls, GiveOwnerAndGroupBeforeTheMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    write_score_file(old_table, path);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    EXPECT_FALSE(save().failed);
+    EXPECT_EQ(interposed().calls, (Calls{"create anonymous 600", "chown", "chmod", "write", "sync file", "link",
+                                         "rename", "sync folder"}));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(SaveCalls, AWriteThatTakesNothingFails)
+{
+    write_score_file(old_table, path);
+    const Failure failure = save(std::pair("write", 0));
+    EXPECT_TRUE(failure.failed);
+    EXPECT_STREQ(step_name(failure.step), step_name(Step::write)) << failure;
+    EXPECT_EQ(failure.errnum, EIO) << failure;
+    EXPECT_EQ(read_all(path), encode_score_stream(old_table));
 }
 
 TEST_F(SaveCalls, NameTheNewFileAtOnceWhereNoAnonymousFileCanBeMade)
@@ -217,7 +266,8 @@ TEST_F(SaveCalls, NameTheNewFileAtOnceWhereNoAnonymousFileCanBeMade)
     interposed().no_anonymous_files = true;
     EXPECT_FALSE(save().failed);
     EXPECT_EQ(interposed().calls,
-              (Calls{"create anonymous", "create named", "write", "sync file", "rename", "sync folder"}));
+              (Calls{"create anonymous 600", "create named 600", "chmod", "write", "sync file", "rename",
+                     "sync folder"}));
     EXPECT_EQ(read_all(path), encode_score_stream(new_table));
     EXPECT_EQ(entries_of(dir.path()), Calls{"zsm1.pkl"});
 }
@@ -249,8 +299,9 @@ const std::vector<FaultCase> fault_cases = {
     {"rename refused", false, false, "rename", EPERM, {}, false},
     {"rename not allowed", false, false, "rename", EACCES, {}, false},
     {"folder sync fails", false, false, "sync folder", EIO, Step::sync, false},
-    {"anonymous file refused", false, false, "create anonymous", EACCES, {}, false},
-    {"named file cannot be made", false, true, "create named", ENOSPC, Step::create, true},
+    {"anonymous file refused", false, false, "create anonymous 600", EACCES, {}, false},
+    {"named file cannot be made", false, true, "create named 600", ENOSPC, Step::create, true},
+    {"mode cannot be set", false, false, "chmod", EIO, Step::create, true},
     {"named file's rename fails", false, true, "rename", EXDEV, Step::rename, true},
     {"no space to reserve", true, false, "reserve", ENOSPC, Step::write_in_place, true},
     {"no reserving here", true, false, "reserve", EOPNOTSUPP, {}, false},
