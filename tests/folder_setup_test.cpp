@@ -22,6 +22,7 @@
 using namespace scores;
 using testing_support::Failure;
 using testing_support::failure_as;
+using testing_support::entries_of;
 using testing_support::read_all;
 using testing_support::step_name;
 using testing_support::table;
@@ -75,19 +76,6 @@ const std::vector<FolderCase> cases = {
      Step::check_target, EACCES, 0},
     {"read-only folder, no file", {teacher_a, 0555}, {}, 022, {teacher_a}, Step::create, EACCES, 0},
 };
-
-std::vector<std::string> entries_of(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    while (dirent* e = dir ? ::readdir(dir) : nullptr)
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-            names.emplace_back(e->d_name);
-    if (dir)
-        ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 ScoreTable table_of(std::size_t turn, uid_t saver)
 {

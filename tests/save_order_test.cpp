@@ -25,6 +25,7 @@
 using namespace scores;
 using testing_support::Failure;
 using testing_support::failure_of;
+using testing_support::entries_of;
 using testing_support::read_all;
 using testing_support::step_name;
 using testing_support::table;
@@ -178,19 +179,6 @@ using Calls = std::vector<std::string>;
 
 const ScoreTable old_table = table({{U"旧", 1}, {U"old", 2}});
 const ScoreTable new_table = table({{U"新", 3}});
-
-std::vector<std::string> entries_of(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    while (dirent* e = dir ? ::readdir(dir) : nullptr)
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-            names.emplace_back(e->d_name);
-    if (dir)
-        ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class SaveCalls : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+using testing_support::entries_of;
 using testing_support::read_all;
 using testing_support::TempDir;
 using testing_support::write_all;
@@ -27,19 +28,6 @@ namespace {
 
 constexpr int copies = 3;
 constexpr const char* saves_each = "200";
-
-std::vector<std::string> entries_of(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    while (dirent* e = dir ? ::readdir(dir) : nullptr)
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-            names.emplace_back(e->d_name);
-    if (dir)
-        ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 pid_t start_saving(const std::string& file, const std::string& who)
 {

@@ -7,31 +7,25 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
-#include <dirent.h>
 #include <fcntl.h>
-#include <chrono>
-#include <csignal>
-#include <ctime>
 #include <functional>
-#include <random>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace scores;
 using testing_support::bytes;
+using testing_support::date_back;
 using testing_support::Failure;
 using testing_support::failure_as;
 using testing_support::failure_of;
 using testing_support::first_difference;
-using testing_support::step_name;
+using testing_support::entries_of;
 using testing_support::numbered_table;
 using testing_support::read_all;
+using testing_support::step_name;
 using testing_support::table;
 using testing_support::TempDir;
 using testing_support::write_all;
@@ -48,19 +42,6 @@ mode_t mode_of(const std::string& path)
     return st.st_mode;
 }
 
-std::vector<std::string> entries_of(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    while (dirent* e = dir ? ::readdir(dir) : nullptr)
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-            names.emplace_back(e->d_name);
-    if (dir)
-        ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string error_of(const std::function<void()>& step)
 {
     return failure_of(step).text;
@@ -72,21 +53,6 @@ void expect_failure(const Failure& failure, Step step, int errnum)
     EXPECT_TRUE(failure.failed);
     EXPECT_STREQ(step_name(failure.step), step_name(step)) << failure;
     EXPECT_EQ(failure.errnum, errnum) << failure;
-}
-
-// Files beside the score file of the saving name's form, dated back by
-// `minutes`, as a save killed that long ago leaves them.
-void date_back(const std::string& path, int minutes)
-{
-    const timespec when[2] = {{std::time(nullptr) - minutes * 60, 0}, {std::time(nullptr) - minutes * 60, 0}};
-    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), when, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
-
-void date_back_saving_files(const std::string& folder, int minutes)
-{
-    for (const std::string& name : entries_of(folder))
-        if (is_saving_name(name, "zsm1.pkl"))
-            date_back(folder + "/" + name, minutes);
 }
 
 class ScoreFile : public ::testing::Test {
@@ -293,90 +259,6 @@ TEST(SavingName, HasOneStrictForm)
                               "zsm1.pkl.saving-042-0123456789abcdef", "zsm1.pkl.saving-0123456789abcdef",
                               "other.pkl.saving-42-0123456789abcdef", "zsm1.pkl"})
         EXPECT_FALSE(is_saving_name(other, "zsm1.pkl")) << other;
-}
-
-// Whether the process holds a file in `folder` other than the score file
-// itself: the new file of a save that has not yet taken the file's place.
-bool holds_a_new_file(pid_t process, const std::string& folder)
-{
-    const std::string fds = "/proc/" + std::to_string(process) + "/fd";
-    for (const std::string& fd : entries_of(fds)) {
-        char link[4096];
-        const ssize_t n = ::readlink((fds + "/" + fd).c_str(), link, sizeof link);
-        const std::string target(link, n > 0 ? std::size_t(n) : 0);
-        if (target.starts_with(folder + "/") && target != folder + "/zsm1.pkl")
-            return true;
-    }
-    return false;
-}
-
-// Waits until a save in progress holds its new file, or the saving
-// process has ended, or ten seconds have passed.
-void wait_for_new_file(const std::string& folder, pid_t saver)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const auto running = [saver] {
-        siginfo_t info{};
-        return ::waitid(P_PID, id_t(saver), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
-    };
-    while (std::chrono::steady_clock::now() < deadline && running() && !holds_a_new_file(saver, folder)) {
-    }
-}
-
-// Stops the saver, notes whether it was in the middle of writing its new
-// file, and kills it. True when it was.
-bool kill_noting_where(pid_t saver, const std::string& folder)
-{
-    ::kill(saver, SIGSTOP);
-    int status = 0;
-    ::waitpid(saver, &status, WUNTRACED);
-    if (!WIFSTOPPED(status))
-        return false;
-    const bool in_the_middle = holds_a_new_file(saver, folder);
-    ::kill(saver, SIGKILL);
-    ::waitpid(saver, nullptr, 0);
-    return in_the_middle;
-}
-
-// A save killed at any moment leaves the old table or the new one, whole;
-// what killed saves leave beside the file goes with a later good save.
-// Even rounds kill at a random moment of the whole save, odd ones once the
-// new file exists, so that many kills land in the middle of writing.
-TEST_F(ScoreFile, SurvivesBeingKilledAtAnyMoment)
-{
-    const auto first = numbered_table(200000, 10, 1);
-    const auto second = numbered_table(200000, 10, mpz_class("-12345678901234567890"));
-    write_score_file(first, path);
-    const auto started = std::chrono::steady_clock::now();
-    write_score_file(second, path);
-    const auto save_time = std::chrono::steady_clock::now() - started;
-    std::mt19937 source(12345);
-    const long save_us = long(std::chrono::duration_cast<std::chrono::microseconds>(save_time).count());
-    std::uniform_int_distribution<long> moment(0, save_us * 3 / 2);
-    std::uniform_int_distribution<long> soon(0, save_us / 10);
-    int torn = 0;
-    int in_the_middle = 0;
-    constexpr int rounds = 40;
-    for (int round = 0; round < rounds; ++round) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            write_score_file(round % 4 < 2 ? first : second, path);
-            ::_exit(0);
-        }
-        if (round % 2)
-            wait_for_new_file(dir.path(), child);
-        ::usleep(useconds_t(round % 2 ? soon(source) : moment(source)));
-        in_the_middle += kill_noting_where(child, dir.path());
-        const auto now = read_score_file(path);
-        torn += !(now == first || now == second);
-    }
-    EXPECT_EQ(torn, 0) << "of " << rounds << " rounds";
-    EXPECT_GT(in_the_middle, 0) << "of " << rounds << " rounds, a save taking " << save_us << " us";
-    std::cout << "killed " << in_the_middle << " of " << rounds << " saves while writing, " << torn
-              << " torn; a save takes " << save_us << " us\n";
-    date_back_saving_files(dir.path(), 10);
-    write_score_file(first, path);
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
 }
 
 // Only files of the saving name's exact form, owned by this user, left

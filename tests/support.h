@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace scores {
 // Shows a table as its listing in test failures.
@@ -75,6 +76,12 @@ public:
 private:
     std::string path_;
 };
+
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> entries_of(const std::string& folder);
+
+// Sets an entry's (not a link's target's) times `minutes` into the past.
+void date_back(const std::string& path, int minutes);
 
 std::string read_all(const std::string& path);
 void write_all(const std::string& path, std::string_view content);
