@@ -1,10 +1,13 @@
-// Writes the fuzzer's starting corpus: the writer's streams of varied tables.
+// Writes the fuzzer's starting corpus: the writer's streams of varied
+// tables, and streams of a megabyte that a reader must refuse without
+// holding them (one new-table code or mark after another).
 #include "roster.h"
 #include "score_stream.h"
 
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,9 +50,14 @@ int main(int argc, char** argv)
         numbered(1001, 1, 3),
         numbered(2, 30000, 70000),
     };
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        std::ofstream out(std::string(argv[1]) + "/table-" + std::to_string(i), std::ios::binary);
-        const std::string stream = scores::encode_score_stream(tables[i]);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        files.emplace_back("table-" + std::to_string(i), scores::encode_score_stream(tables[i]));
+    const std::string head = "\x80\x04";
+    files.emplace_back("many-tables", head + std::string(1000000, '\x7D') + ".");
+    files.emplace_back("many-marks", head + std::string(1000000, '\x28') + ".");
+    for (const auto& [name, stream] : files) {
+        std::ofstream out(std::string(argv[1]) + "/" + name, std::ios::binary);
         out.write(stream.data(), std::streamsize(stream.size()));
         if (!out) {
             std::cerr << "make_corpus: cannot write into " << argv[1] << '\n';

@@ -1,7 +1,5 @@
 #include "posix_file.h"
 
-#include "error.h"
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,21 +30,23 @@ int write_fully(int fd, std::string_view bytes)
             continue;
         if (done < 0)
             return errno;
+        if (done == 0)
+            return EIO;
         bytes.remove_prefix(std::size_t(done));
     }
     return 0;
 }
 
-void write_all(int fd, std::string_view bytes)
+void write_all(int fd, std::string_view bytes, Step step)
 {
     if (const int error = write_fully(fd, bytes))
-        throw ScoreError(os_failure("cannot write", error));
+        throw ScoreError(step, error, "cannot write");
 }
 
 void sync_file(int fd, const char* what)
 {
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        throw ScoreError(os_failure(std::string("cannot flush ") + what + " to disk", errno));
+        throw ScoreError(Step::sync, errno, std::string("cannot flush ") + what + " to disk");
 }
 
 std::string folder_of(const std::string& path)
@@ -66,29 +66,51 @@ std::string base_of(const std::string& path)
 void sync_folder_of(const std::string& path)
 {
     const int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM))
+        return;
     if (fd < 0)
-        throw ScoreError(os_failure("cannot open its folder to flush it to disk", errno));
+        throw ScoreError(Step::sync, errno, "cannot open its folder to flush it to disk");
     FileDescriptor folder(fd);
     sync_file(fd, "its folder");
 }
+
+namespace {
+
+// The text of a link, read again when it grew between lstat and readlink.
+std::string link_text(const std::string& link, std::size_t size_hint)
+{
+    for (std::size_t size = std::max<std::size_t>(size_hint, 255) + 1;; size *= 2) {
+        std::vector<char> text(size);
+        const ssize_t n = ::readlink(link.c_str(), text.data(), text.size());
+        if (n < 0)
+            throw ScoreError(Step::check_target, errno, "cannot read the link");
+        if (std::size_t(n) < text.size())
+            return std::string(text.data(), std::size_t(n));
+    }
+}
+
+} // namespace
 
 std::string follow_links(const std::string& path)
 {
     std::string target = path;
     for (int depth = 0; depth < 40; ++depth) {
         struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT)
+                return target;
+            throw ScoreError(Step::check_target, errno, "cannot examine it");
+        }
+        if (!S_ISLNK(st.st_mode))
             return target;
-        std::vector<char> text(std::size_t(st.st_size > 0 ? st.st_size : 4096) + 1);
-        const ssize_t n = ::readlink(target.c_str(), text.data(), text.size());
-        if (n < 0 || std::size_t(n) >= text.size())
-            return target;
-        std::string next(text.data(), std::size_t(n));
-        if (next.empty() || next.front() != '/')
+        std::string next = link_text(target, std::size_t(st.st_size));
+        if (next.empty())
+            throw ScoreError(Step::check_target, ENOENT, "it is an empty link");
+        if (next.front() != '/')
             next = (target.find('/') == std::string::npos ? std::string() : folder_of(target) + "/") + next;
         target = next;
     }
-    return target;
+    throw ScoreError(Step::check_target, ELOOP, "cannot follow its links");
 }
 
 } // namespace scores

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "error.h"
+
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace scores {
 
 // Owns an open file descriptor and closes it on every path.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     ~FileDescriptor();
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
+    // Hands the descriptor over; this one then owns nothing.
+    int release() { return std::exchange(fd_, -1); }
     // Closes now and reports the result (a close can fail after a write).
     int close();
 
@@ -21,24 +26,28 @@ private:
 };
 
 // Writes every byte, going on after interruptions; returns 0, or the errno
-// of the write that failed.
+// of the write that failed (EIO for a write that took nothing).
 int write_fully(int fd, std::string_view bytes);
 
-// Writes every byte or throws ScoreError with the operating system's text.
-void write_all(int fd, std::string_view bytes);
+// Writes every byte or throws ScoreError of `step` with the errno.
+void write_all(int fd, std::string_view bytes, Step step);
 
-// fsync, ignoring only "not supported here" (pipes, some devices).
+// fsync, ignoring only "not supported here" (pipes, some devices); throws
+// ScoreError of Step::sync.
 void sync_file(int fd, const char* what);
 
 // The folder that holds `path` ("." for a bare name), and the entry's own name.
 std::string folder_of(const std::string& path);
 std::string base_of(const std::string& path);
 
-// Makes a rename in the folder that holds `path` durable.
+// Makes a rename in the folder that holds `path` durable. A folder that its
+// permissions do not let this user open is left to the system: the file
+// itself is on disk and in place by then.
 void sync_folder_of(const std::string& path);
 
 // Follows a chain of symbolic links to the entry it ends at, which need not
-// exist; the path itself when it is no link.
+// exist; the path itself when it is no link. Throws ScoreError of
+// Step::check_target for a loop or an entry that cannot be examined.
 std::string follow_links(const std::string& path);
 
 } // namespace scores

@@ -30,9 +30,9 @@ public:
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
-                throw ScoreError(os_failure("cannot read", errno));
+                throw ScoreError(Step::read, errno, "cannot read");
             if (got == 0)
-                throw ScoreError("the file became shorter while it was read");
+                throw ScoreError(Step::read, 0, "the file became shorter while it was read");
             done += std::size_t(got);
         }
         left_ -= n;
@@ -48,10 +48,10 @@ private:
 void require_regular(const struct stat& st)
 {
     if (S_ISDIR(st.st_mode))
-        throw ScoreError(os_failure("cannot read", EISDIR));
+        throw ScoreError(Step::open, EISDIR, "cannot read");
     if (!S_ISREG(st.st_mode))
-        throw ScoreError(std::string("cannot read: it is ") + file_kind(st.st_mode) +
-                         ", not a regular file");
+        throw ScoreError(Step::not_a_file, 0,
+                         std::string("cannot read: it is ") + file_kind(st.st_mode) + ", not a regular file");
 }
 
 ScoreTable read_existing(const std::string& path, const struct stat& seen)
@@ -59,11 +59,11 @@ ScoreTable read_existing(const std::string& path, const struct stat& seen)
     require_regular(seen);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        throw ScoreError(os_failure("cannot open for reading", errno));
+        throw ScoreError(Step::open, errno, "cannot open for reading");
     FileDescriptor file(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        throw ScoreError(os_failure("cannot examine", errno));
+        throw ScoreError(Step::examine, errno, "cannot examine");
     require_regular(st);
     FileSource source(fd, std::uint64_t(st.st_size));
     return decode_score_stream(source);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -133,9 +133,7 @@ mpz_class twos_complement(std::string_view bytes)
 }
 
 struct Mark {};
-struct TableRef {
-    std::size_t index;
-};
+struct TableRef {};
 using Object = std::variant<Mark, Name, mpz_class, TableRef>;
 
 const char* kind_of(const Object& o)
@@ -188,23 +186,19 @@ private:
         switch (code) {
         case codes::version: return read_version(at, false);
         case codes::frame: return in_.begin_frame(at, read_le(in_.take(8, "a frame header")));
-        case codes::new_table:
-            tables_.push_back(std::make_unique<ScoreTable>());
-            return stack_.push_back(TableRef{tables_.size() - 1});
+        case codes::new_table: return new_table(at);
         case codes::remember:
             if (stack_.empty())
                 throw ScoreError("remember code on an empty stack", at);
             return;
-        case codes::mark:
-            marks_.push_back(stack_.size());
-            return stack_.push_back(Mark{});
+        case codes::mark: return open_mark(at);
         case codes::short_text: return push_text(at, read_le(in_.take(1, "a short text")));
         case codes::text: return push_text(at, read_le(in_.take(4, "a text")));
         case codes::huge_text: return push_text(at, read_le(in_.take(8, "a huge text")));
-        case codes::number1: return push_number(read_le(in_.take(1, "a 1-byte number")));
-        case codes::number2: return push_number(read_le(in_.take(2, "a 2-byte number")));
+        case codes::number1: return push_number(at, read_le(in_.take(1, "a 1-byte number")));
+        case codes::number2: return push_number(at, read_le(in_.take(2, "a 2-byte number")));
         case codes::number4:
-            return push_number(twos_complement(in_.take(4, "a 4-byte number")));
+            return push_number(at, twos_complement(in_.take(4, "a 4-byte number")));
         case codes::long_number:
             return push_long_number(at, read_le(in_.take(1, "a long number")));
         case codes::very_long_number: {
@@ -219,6 +213,38 @@ private:
         }
     }
 
+    // The writer makes one table and never nests marks; refusing anything
+    // else keeps memory to what the table itself needs.
+    void new_table(std::uint64_t at)
+    {
+        if (table_at_)
+            throw ScoreError("a second new-table code (the stream holds one table, begun at byte " +
+                                 std::to_string(*table_at_) + ")",
+                             at);
+        push(TableRef{}, at);
+        table_at_ = at;
+    }
+
+    void open_mark(std::uint64_t at)
+    {
+        if (mark_)
+            throw ScoreError("a mark inside the mark at byte " + std::to_string(mark_->at), at);
+        push(Mark{}, at);
+        mark_ = OpenMark{stack_.size() - 1, at};
+    }
+
+    // The writer never has more than one batch of names and scores above a
+    // mark, nor more than one entry without one.
+    void push(Object object, std::uint64_t at)
+    {
+        const std::size_t above = stack_.size() - (mark_ ? mark_->position + 1 : 0);
+        if (above >= max_items_above_mark)
+            throw ScoreError("more than " + std::to_string(max_items_above_mark) +
+                                 " items on the stack" + (mark_ ? " above the mark" : ""),
+                             at);
+        stack_.push_back(std::move(object));
+    }
+
     void push_text(std::uint64_t at, std::uint64_t length)
     {
         in_.check_length(length, at, "a text");
@@ -230,16 +256,19 @@ private:
             throw ScoreError("text is not UTF-8 (byte " +
                                  hex_byte(static_cast<unsigned char>(bytes[bad])) + ")",
                              start + bad);
-        stack_.push_back(std::move(name));
+        push(std::move(name), at);
     }
 
-    void push_number(mpz_class value) { stack_.push_back(std::move(value)); }
-    void push_number(std::uint64_t value) { stack_.push_back(mpz_class(static_cast<unsigned long>(value))); }
+    void push_number(std::uint64_t at, mpz_class value) { push(std::move(value), at); }
+    void push_number(std::uint64_t at, std::uint64_t value)
+    {
+        push(mpz_class(static_cast<unsigned long>(value)), at);
+    }
 
     void push_long_number(std::uint64_t at, std::uint64_t length)
     {
         in_.check_length(length, at, "a number");
-        push_number(twos_complement(in_.take(length, "a number")));
+        push_number(at, twos_complement(in_.take(length, "a number")));
     }
 
     ScoreTable& table_below(std::size_t position, std::uint64_t at)
@@ -247,8 +276,8 @@ private:
         if (position == 0)
             throw ScoreError("pairs stored with no table beneath them", at);
         const Object& target = stack_[position - 1];
-        if (const auto* ref = std::get_if<TableRef>(&target))
-            return *tables_[ref->index];
+        if (std::holds_alternative<TableRef>(target))
+            return table_;
         throw ScoreError(std::string("pairs stored into ") + kind_of(target) + ", not a table", at);
     }
 
@@ -265,7 +294,7 @@ private:
 
     void set_entry(std::uint64_t at)
     {
-        const std::size_t above = stack_.size() - (marks_.empty() ? 0 : marks_.back() + 1);
+        const std::size_t above = stack_.size() - (mark_ ? mark_->position + 1 : 0);
         if (above < 2)
             throw ScoreError("set-entry code without a name and a score on the stack", at);
         const std::size_t first = stack_.size() - 2;
@@ -275,9 +304,9 @@ private:
 
     void set_entries(std::uint64_t at)
     {
-        if (marks_.empty())
+        if (!mark_)
             throw ScoreError("set-entries code without a mark", at);
-        const std::size_t mark = marks_.back();
+        const std::size_t mark = mark_->position;
         const std::size_t count = stack_.size() - mark - 1;
         if (count % 2 != 0)
             throw ScoreError("set-entries code with an odd number of items (" +
@@ -287,23 +316,30 @@ private:
         for (std::size_t i = mark + 1; i < stack_.size(); i += 2)
             store(table, stack_[i], stack_[i + 1], at);
         stack_.resize(mark);
-        marks_.pop_back();
+        mark_.reset();
     }
 
     ScoreTable result(std::uint64_t at)
     {
         if (stack_.empty())
             throw ScoreError("stop code with nothing on the stack", at);
-        const auto* ref = std::get_if<TableRef>(&stack_.back());
-        if (!ref)
+        if (!std::holds_alternative<TableRef>(stack_.back()))
             throw ScoreError(std::string("the result is ") + kind_of(stack_.back()) + ", not a table", at);
-        return std::move(*tables_[ref->index]);
+        return std::move(table_);
     }
+
+    struct OpenMark {
+        std::size_t position;  // on the stack
+        std::uint64_t at;      // in the stream
+    };
+
+    static constexpr std::size_t max_items_above_mark = 2 * codes::batch_size;
 
     Cursor& in_;
     std::vector<Object> stack_;
-    std::vector<std::size_t> marks_;
-    std::vector<std::unique_ptr<ScoreTable>> tables_;
+    std::optional<OpenMark> mark_;
+    std::optional<std::uint64_t> table_at_;
+    ScoreTable table_;
 };
 
 } // namespace

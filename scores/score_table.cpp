@@ -1,13 +1,14 @@
 #include "score_table.h"
 
-#include <functional>
+#include "name_hash.h"
+
 #include <stdexcept>
 
 namespace scores {
 
 std::uint32_t ScoreTable::hash_of(std::u32string_view name)
 {
-    const std::size_t h = std::hash<std::u32string_view>{}(name);
+    const std::uint64_t h = name_hash(name);
     return std::uint32_t(h ^ (h >> 32));
 }
 

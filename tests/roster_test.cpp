@@ -1,11 +1,14 @@
 #include "roster.h"
+#include "score_file.h"
 #include "score_stream.h"
+#include "support.h"
 #include "unicode.h"
 
 #include <QChar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace scores;
@@ -93,4 +96,25 @@ TEST(DrawRule, CountsATwinTwice)
     for (int i = 0; i < 30000; ++i)
         a += draw_name(U" a b a ") == U"a";
     EXPECT_NEAR(a, 20000, 500);
+}
+
+// The score table may hold names that are not on the roster (read from the
+// file); the draw takes roster names only.
+TEST(DrawRule, DrawsRosterNamesAfterATableOfOtherNamesIsLoaded)
+{
+    testing_support::TempDir dir;
+    const std::string file = dir.file("zsm1.pkl");
+    write_score_file(testing_support::table({{U"abc", 5}, {U"外来者", 1}}), file);
+    const auto loaded = read_score_file(file);
+    ASSERT_TRUE(loaded.has_value());
+    const Name text = join_roster();
+    const auto roster = cut_roster(text);
+    std::map<Name, int> seen;
+    for (int i = 0; i < 42 * 50; ++i)
+        ++seen[draw_name(text)];
+    for (const auto& [name, count] : seen) {
+        EXPECT_NE(std::find(roster.begin(), roster.end(), name), roster.end()) << count;
+        EXPECT_EQ(loaded->find(name), nullptr);
+    }
+    EXPECT_EQ(seen.size(), 42u);
 }

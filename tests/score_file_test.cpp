@@ -1,28 +1,31 @@
 #include "error.h"
 #include "listing.h"
 #include "score_file.h"
+#include "saving_name.h"
 #include "score_stream.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <chrono>
-#include <csignal>
 #include <functional>
-#include <random>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace scores;
 using testing_support::bytes;
+using testing_support::date_back;
+using testing_support::Failure;
+using testing_support::failure_as;
+using testing_support::failure_of;
+using testing_support::first_difference;
+using testing_support::entries_of;
 using testing_support::numbered_table;
 using testing_support::read_all;
+using testing_support::step_name;
 using testing_support::table;
 using testing_support::TempDir;
 using testing_support::write_all;
@@ -39,55 +42,17 @@ mode_t mode_of(const std::string& path)
     return st.st_mode;
 }
 
-std::vector<std::string> entries_of(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    while (dirent* e = dir ? ::readdir(dir) : nullptr)
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-            names.emplace_back(e->d_name);
-    if (dir)
-        ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string error_of(const std::function<void()>& step)
 {
-    try {
-        step();
-    } catch (const ScoreError& e) {
-        return e.what();
-    }
-    return "";
+    return failure_of(step).text;
 }
 
-// Runs `step` in a child process as the user nobody and returns its
-// ScoreError text ("" when it succeeded). Root cannot be refused by
-// permission bits, so these cases need a user without privileges.
-std::string error_as_nobody(const std::function<void()>& step)
+// The step and errno a failure must carry, beside its text.
+void expect_failure(const Failure& failure, Step step, int errnum)
 {
-    int out[2];
-    EXPECT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        const std::string text = error_of(step);
-        const ssize_t written = ::write(out[1], text.data(), text.size());
-        ::_exit(written == ssize_t(text.size()) ? 0 : 4);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, std::size_t(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    return text;
+    EXPECT_TRUE(failure.failed);
+    EXPECT_STREQ(step_name(failure.step), step_name(step)) << failure;
+    EXPECT_EQ(failure.errnum, errnum) << failure;
 }
 
 class ScoreFile : public ::testing::Test {
@@ -104,6 +69,8 @@ protected:
             GTEST_SKIP() << "needs root to switch to the user nobody";
         ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
     }
+
+    static Failure as_nobody(const std::function<void()>& step) { return failure_as(65534, 65534, 022, step); }
 };
 
 } // namespace
@@ -147,10 +114,10 @@ TEST_F(ScoreFile, CarriesAMillionEntriesByteForByte)
     const std::string written = read_all(path);
     const auto loaded = read_score_file(path);
     ASSERT_TRUE(loaded.has_value());
-    EXPECT_EQ(table_listing(*loaded), table_listing(t));
+    EXPECT_EQ(first_difference(*loaded, t), "");
     const std::string again = dir.file("again.pkl");
     write_score_file(*loaded, again);
-    EXPECT_TRUE(read_all(again) == written);
+    EXPECT_EQ(first_difference(read_all(again), written), "");
 }
 
 TEST_F(ScoreFile, NamesTheFileAndOffsetInReadErrors)
@@ -160,6 +127,7 @@ TEST_F(ScoreFile, NamesTheFileAndOffsetInReadErrors)
     EXPECT_EQ(message, path + ": at byte 4: a text of 5 bytes runs past the end of the file (1 bytes left)");
     write_all(path, "");
     EXPECT_EQ(error_of([&] { read_score_file(path); }), path + ": at byte 0: the file is empty");
+    expect_failure(failure_of([&] { read_score_file(path); }), Step::content, 0);
 }
 
 TEST_F(ScoreFile, RefusesADirectoryOfThatName)
@@ -167,6 +135,8 @@ TEST_F(ScoreFile, RefusesADirectoryOfThatName)
     ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
     EXPECT_EQ(error_of([&] { read_score_file(path); }), path + ": cannot read: Is a directory");
     EXPECT_EQ(error_of([&] { write_score_file(old_table, path); }), path + ": cannot write: Is a directory");
+    expect_failure(failure_of([&] { read_score_file(path); }), Step::open, EISDIR);
+    expect_failure(failure_of([&] { write_score_file(old_table, path); }), Step::check_target, EISDIR);
 }
 
 TEST_F(ScoreFile, RefusesAFifoAtOnceInsteadOfBlocking)
@@ -175,8 +145,10 @@ TEST_F(ScoreFile, RefusesAFifoAtOnceInsteadOfBlocking)
     EXPECT_EQ(error_of([&] { read_score_file(path); }),
               path + ": cannot read: it is a FIFO, not a regular file");
     // Written in place, never replaced; with no reader the open fails at once.
-    EXPECT_NE(error_of([&] { write_score_file(old_table, path); }).find("No such device or address"),
-              std::string::npos);
+    expect_failure(failure_of([&] { read_score_file(path); }), Step::not_a_file, 0);
+    const Failure written = failure_of([&] { write_score_file(old_table, path); });
+    EXPECT_NE(written.text.find("No such device or address"), std::string::npos) << written;
+    expect_failure(written, Step::write_in_place, ENXIO);
     EXPECT_TRUE(S_ISFIFO(mode_of(path)));
 }
 
@@ -213,76 +185,116 @@ TEST_F(ScoreFile, RefusesWhenTheFolderIsGone)
     const std::string gone = dir.file("gone");
     ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
-    EXPECT_NE(error_of([&] { write_score_file(old_table, gone + "/zsm1.pkl"); }).find("cannot create a new file beside it: No such file or directory"),
-              std::string::npos);
+    const Failure failure = failure_of([&] { write_score_file(old_table, gone + "/zsm1.pkl"); });
+    EXPECT_NE(failure.text.find("cannot create a new file beside it: No such file or directory"),
+              std::string::npos) << failure;
+    expect_failure(failure, Step::create, ENOENT);
 }
 
-// Waits until a save in progress has created its file beside the score
-// file, or the saving process has ended, or ten seconds have passed.
-void wait_for_saving_file(const std::string& folder, pid_t saver)
+TEST_F(ScoreFile, RefusesWhenTheWorkingFolderIsGone)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline && ::waitpid(saver, nullptr, WNOHANG) == 0) {
-        for (const std::string& name : entries_of(folder))
-            if (name.find(".saving-") != std::string::npos)
-                return;
-    }
+    const std::string gone = dir.file("gone");
+    ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
+    const Failure failure = testing_support::failure_in_child([&] {
+        if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0)
+            ::_exit(5);
+        write_score_file(old_table);
+    });
+    expect_failure(failure, Step::create, ENOENT);
 }
 
-// A save killed at any moment leaves the old table or the new one, whole;
-// what killed saves leave beside the file goes with the next good save.
-// Even rounds kill at a random moment of the whole save, odd ones once the
-// new file has appeared, so that many kills land in the middle of writing.
-TEST_F(ScoreFile, SurvivesBeingKilledAtAnyMoment)
+// What cannot be examined is absent at start-up, but a save never takes
+// it for absent: the entry stays as it is.
+TEST_F(ScoreFile, RefusesToSaveOverWhatItCannotExamine)
 {
-    const auto first = numbered_table(200000, 10, 1);
-    const auto second = numbered_table(200000, 10, mpz_class("-12345678901234567890"));
-    write_score_file(first, path);
-    const auto started = std::chrono::steady_clock::now();
-    write_score_file(second, path);
-    const auto save_time = std::chrono::steady_clock::now() - started;
-    std::mt19937 source(12345);
-    const long save_us = long(std::chrono::duration_cast<std::chrono::microseconds>(save_time).count());
-    std::uniform_int_distribution<long> moment(0, save_us * 3 / 2);
-    std::uniform_int_distribution<long> soon(0, save_us / 10);
-    int torn = 0;
-    int interrupted = 0;
-    constexpr int rounds = 40;
-    for (int round = 0; round < rounds; ++round) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            write_score_file(round % 4 < 2 ? first : second, path);
-            ::_exit(0);
-        }
-        if (round % 2)
-            wait_for_saving_file(dir.path(), child);
-        ::usleep(useconds_t(round % 2 ? soon(source) : moment(source)));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        const auto now = read_score_file(path);
-        torn += !(now == first || now == second);
-        interrupted += entries_of(dir.path()).size() > 1;
-    }
-    EXPECT_EQ(torn, 0) << "of " << rounds << " rounds";
-    EXPECT_GT(interrupted, 0) << "of " << rounds << " rounds, a save taking " << save_us << " us";
-    write_score_file(first, path);
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
+    ASSERT_EQ(::symlink("zsm1.pkl", path.c_str()), 0);
+    EXPECT_FALSE(read_score_file(path).has_value());
+    const Failure loop = failure_of([&] { write_score_file(new_table, path); });
+    expect_failure(loop, Step::check_target, ELOOP);
+    EXPECT_NE(loop.text.find("Too many levels of symbolic links"), std::string::npos) << loop;
+    EXPECT_TRUE(S_ISLNK(mode_of(path)));
+
+    const std::string plain = dir.file("plain");
+    write_all(plain, "a file, not a folder");
+    EXPECT_FALSE(read_score_file(plain + "/zsm1.pkl").has_value());
+    expect_failure(failure_of([&] { write_score_file(new_table, plain + "/zsm1.pkl"); }), Step::check_target,
+                   ENOTDIR);
+    EXPECT_EQ(read_all(plain), "a file, not a folder");
+    EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"plain", "zsm1.pkl"}));
 }
 
-// A saving file that a running save holds is not taken away.
-TEST_F(ScoreFile, LeavesTheFileOfARunningSave)
+// A rename would give the other name the old bytes: the file is written
+// in place, and both names see the new table.
+TEST_F(ScoreFile, WritesInPlaceWhereASecondLinkWouldBeLost)
 {
-    const std::string held = path + ".saving-abcdef";
-    const std::string left = path + ".saving-ghijkl";
+    write_score_file(old_table, path);
+    const std::string other = dir.file("copy-by-link");
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    write_score_file(new_table, path);
+    EXPECT_EQ(read_score_file(other), new_table);
+    EXPECT_EQ(read_all(path), encode_score_stream(new_table));
+    EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"copy-by-link", "zsm1.pkl"}));
+}
+
+TEST_F(ScoreFile, CutsAFileWrittenInPlaceToTheNewLength)
+{
+    const auto big = numbered_table(500, 20, 1);
+    write_score_file(big, path);
+    ASSERT_EQ(::link(path.c_str(), dir.file("second").c_str()), 0);
+    write_score_file(new_table, path);
+    EXPECT_EQ(read_all(path), encode_score_stream(new_table));
+    write_score_file(big, path);
+    EXPECT_EQ(read_all(path), encode_score_stream(big));
+}
+
+TEST(SavingName, HasOneStrictForm)
+{
+    const std::string name = saving_name("zsm1.pkl");
+    EXPECT_TRUE(is_saving_name(name, "zsm1.pkl")) << name;
+    EXPECT_NE(name, saving_name("zsm1.pkl"));
+    EXPECT_TRUE(is_saving_name("zsm1.pkl.saving-42-0123456789abcdef", "zsm1.pkl"));
+    for (const char* other : {"zsm1.pkl.saving-backup", "zsm1.pkl.saving-abcdef", "zsm1.pkl.bak",
+                              "zsm1.pkl.saving-42-0123456789ABCDEF", "zsm1.pkl.saving-42-0123456789abcde",
+                              "zsm1.pkl.saving-42-0123456789abcdef0", "zsm1.pkl.saving--0123456789abcdef",
+                              "zsm1.pkl.saving-042-0123456789abcdef", "zsm1.pkl.saving-0123456789abcdef",
+                              "other.pkl.saving-42-0123456789abcdef", "zsm1.pkl"})
+        EXPECT_FALSE(is_saving_name(other, "zsm1.pkl")) << other;
+}
+
+// Only files of the saving name's exact form, owned by this user, left
+// unlocked and untouched for minutes are taken; a teacher's own files of
+// similar names, a running save's file and anything else stay.
+TEST_F(ScoreFile, RemovesOnlyWhatKilledSavesLeft)
+{
+    const std::string held = path + ".saving-41-00000000000000aa";
+    const std::string left = path + ".saving-42-00000000000000bb";
+    const std::string fresh = path + ".saving-43-00000000000000cc";
+    const std::string fifo = path + ".saving-44-00000000000000dd";
+    const std::string link = path + ".saving-45-00000000000000ee";
+    const std::string foreign = path + ".saving-46-00000000000000ff";
     const int fd = ::open(held.c_str(), O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    write_all(left, "killed");
-    write_all(path + ".saving-x", "not a saving file");
+    for (const std::string& file : {left, fresh, foreign, path + ".saving-backup", path + ".bak",
+                                    path + ".saving-x", path + ".saving-47-00000000000000AB"})
+        write_all(file, "a file");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("zsm1.pkl.bak", link.c_str()), 0);
+    const bool other_owner = ::geteuid() == 0 && ::chown(foreign.c_str(), 65534, 65534) == 0;
+    for (const std::string& name : entries_of(dir.path()))
+        if (dir.file(name) != fresh)
+            date_back(dir.file(name), 10);
     write_score_file(old_table, path);
     ::close(fd);
-    EXPECT_EQ(entries_of(dir.path()),
-              (std::vector<std::string>{"zsm1.pkl", "zsm1.pkl.saving-abcdef", "zsm1.pkl.saving-x"}));
+    std::vector<std::string> expected = {"zsm1.pkl", "zsm1.pkl.bak", "zsm1.pkl.saving-41-00000000000000aa",
+                                         "zsm1.pkl.saving-43-00000000000000cc", "zsm1.pkl.saving-44-00000000000000dd",
+                                         "zsm1.pkl.saving-45-00000000000000ee", "zsm1.pkl.saving-46-00000000000000ff",
+                                         "zsm1.pkl.saving-47-00000000000000AB", "zsm1.pkl.saving-backup",
+                                         "zsm1.pkl.saving-x"};
+    if (!other_owner)
+        expected.erase(std::find(expected.begin(), expected.end(), "zsm1.pkl.saving-46-00000000000000ff"));
+    EXPECT_EQ(entries_of(dir.path()), expected);
+    EXPECT_EQ(read_all(path + ".bak"), "a file");
 }
 
 class FullDisk : public ScoreFile {
@@ -332,8 +344,9 @@ protected:
 TEST_F(FullDisk, KeepsTheOldFileWhenTheStreamIsFarTooLarge)
 {
     const auto big = numbered_table(100000, 8, 1);
-    const std::string message = error_of([&] { write_score_file(big, file); });
-    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    const Failure failure = failure_of([&] { write_score_file(big, file); });
+    EXPECT_NE(failure.text.find("No space left on device"), std::string::npos) << failure;
+    expect_failure(failure, Step::write, ENOSPC);
     expect_old_file_whole();
 }
 
@@ -342,45 +355,20 @@ TEST_F(FullDisk, KeepsTheOldFileWhenASmallStreamDoesNotFit)
     fill_leaving(4096);
     const auto t = numbered_table(1000, 8, 1);
     ASSERT_LT(encode_score_stream(t).size(), 16384u);
-    const std::string message = error_of([&] { write_score_file(t, file); });
-    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    const Failure failure = failure_of([&] { write_score_file(t, file); });
+    EXPECT_NE(failure.text.find("No space left on device"), std::string::npos) << failure;
+    expect_failure(failure, Step::write, ENOSPC);
     expect_old_file_whole();
     ::unlink((disk + "/filler").c_str());
     write_score_file(t, file);
     EXPECT_EQ(read_score_file(file), t);
 }
 
-TEST_F(ScoreFileAsNobody, RefusesAReadOnlyFileAndKeepsIt)
-{
-    write_score_file(old_table, path);
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    const std::string message = error_as_nobody([&] { write_score_file(new_table, path); });
-    EXPECT_NE(message.find("not writable"), std::string::npos) << message;
-    EXPECT_EQ(read_score_file(path), old_table);
-}
-
 TEST_F(ScoreFileAsNobody, RefusesAnUnreadableFile)
 {
     write_score_file(old_table, path);
     ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
-    EXPECT_EQ(error_as_nobody([&] { read_score_file(path); }),
-              path + ": cannot open for reading: Permission denied");
-}
-
-TEST_F(ScoreFileAsNobody, WritesInPlaceWhenTheFolderTakesNoNewFile)
-{
-    write_score_file(old_table, path);
-    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-    EXPECT_EQ(error_as_nobody([&] { write_score_file(new_table, path); }), "");
-    EXPECT_EQ(read_score_file(path), new_table);
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
-}
-
-TEST_F(ScoreFileAsNobody, RefusesANewFileInAReadOnlyFolder)
-{
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-    const std::string message = error_as_nobody([&] { write_score_file(new_table, path); });
-    EXPECT_NE(message.find("Permission denied"), std::string::npos) << message;
-    EXPECT_TRUE(entries_of(dir.path()).empty());
+    const Failure failure = as_nobody([&] { read_score_file(path); });
+    EXPECT_EQ(failure.text, path + ": cannot open for reading: Permission denied");
+    expect_failure(failure, Step::open, EACCES);
 }

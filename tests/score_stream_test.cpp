@@ -266,7 +266,8 @@ TEST(ScoreStreamReader, RejectsWhatTheWriterNeverWrites)
         {"odd run", "80 04 7D 94 28 8C 00 4B 00 8C 00 75 2E", 11, "odd number of items (3)"},
         {"name is a number", "80 04 7D 94 28 4B 01 4B 02 75 2E", 9, "a pair of the wrong kinds: a number as the name and a number as the score"},
         {"score is a text", "80 04 7D 94 8C 00 8C 00 73 2E", 8, "a text as the name and a text as the score"},
-        {"table as score", "80 04 7D 94 8C 00 7D 73 2E", 7, "a table as the score"},
+        {"second table", "80 04 7D 94 8C 00 7D 73 2E", 6, "a second new-table code (the stream holds one table, begun at byte 2)"},
+        {"mark in a mark", "80 04 7D 94 28 8C 00 28 75 75 2E", 7, "a mark inside the mark at byte 4"},
         {"set-entry short", "80 04 4B 00 73 2E", 4, "set-entry code without a name and a score"},
         {"into a text", "80 04 8C 00 8C 00 4B 00 73 2E", 8, "pairs stored into a text, not a table"},
         {"no table", "80 04 28 8C 00 4B 00 75 2E", 7, "pairs stored with no table beneath them"},
@@ -286,6 +287,70 @@ TEST(ScoreStreamReader, RejectsWhatTheWriterNeverWrites)
             EXPECT_EQ(e.offset(), c.offset) << e.what();
             EXPECT_NE(e.cause().find(c.cause), std::string::npos) << e.what();
         }
+    }
+}
+
+// The writer never has more than a batch (1000 names and scores) above a
+// mark, nor more than one entry without one; the reader holds no more.
+TEST(ScoreStreamReader, HoldsNoMoreItemsThanTheWriterMakes)
+{
+    const auto numbers = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += bytes("4B 01");
+        return out;
+    };
+    const struct {
+        std::string stream;
+        std::uint64_t offset;
+        std::string cause;
+    } cases[] = {
+        {bytes("80 04 7D 94 28") + numbers(2001) + bytes("75 2E"), 5 + 2000 * 2,
+         "more than 2000 items on the stack above the mark"},
+        {bytes("80 04 7D 94") + numbers(2000) + bytes("2E"), 4 + 1999 * 2, "more than 2000 items on the stack"},
+        {bytes("80 04") + std::string(2000000, '\x7D') + bytes("2E"), 3,
+         "a second new-table code (the stream holds one table, begun at byte 2)"},
+        {bytes("80 04") + std::string(2000000, '\x28') + bytes("2E"), 3, "a mark inside the mark at byte 2"},
+    };
+    for (const auto& c : cases) {
+        try {
+            decode_score_stream(c.stream);
+            ADD_FAILURE() << "accepted " << c.cause;
+        } catch (const ScoreError& e) {
+            EXPECT_EQ(e.offset(), c.offset) << e.what();
+            EXPECT_EQ(e.cause(), c.cause) << e.what();
+        }
+    }
+    std::string full_batch = bytes("80 04 7D 94 28");
+    for (int i = 0; i < 1000; ++i)
+        full_batch += bytes("8C 02") + std::to_string(10 + i % 90) + bytes("94 4B 01");
+    EXPECT_EQ(decode_score_stream(full_batch + bytes("75 2E")).size(), 90u);
+}
+
+// Every negative number from 5 to 8 bytes and around each boundary: the
+// bytes the writer chooses, and the value read back from them.
+TEST(ScoreStreamReader, ReadsBackNegativeNumbersOfFiveToEightBytes)
+{
+    const std::vector<std::pair<mpz_class, std::string>> cases = {
+        {-power_of_two(31) - 1, "8a 05 ff ff ff 7f ff"},
+        {-power_of_two(31) - 2, "8a 05 fe ff ff 7f ff"},
+        {-power_of_two(39) + 1, "8a 05 01 00 00 00 80"},
+        {-power_of_two(39), "8a 05 00 00 00 00 80"},
+        {-power_of_two(39) - 1, "8a 06 ff ff ff ff 7f ff"},
+        {-power_of_two(47), "8a 06 00 00 00 00 00 80"},
+        {-power_of_two(47) - 1, "8a 07 ff ff ff ff ff 7f ff"},
+        {-power_of_two(55) + 1, "8a 07 01 00 00 00 00 00 80"},
+        {-power_of_two(55), "8a 07 00 00 00 00 00 00 80"},
+        {-power_of_two(55) - 1, "8a 08 ff ff ff ff ff ff 7f ff"},
+        {-power_of_two(63) + 1, "8a 08 01 00 00 00 00 00 00 80"},
+        {-power_of_two(63), "8a 08 00 00 00 00 00 00 00 80"},
+        {-power_of_two(63) - 1, "8a 09 ff ff ff ff ff ff ff 7f ff"},
+        {-mpz_class("1234567890123"), "8a 06 35 fb 04 8e e0 fe"},
+    };
+    for (const auto& [value, item] : cases) {
+        EXPECT_EQ(hex(score_item(value)), item) << value.get_str();
+        const std::string stream = bytes("80 04 7D 94 8C 01 61 94 " + item + " 73 2E");
+        EXPECT_EQ(decode_score_stream(stream), table({{U"a", value}})) << value.get_str();
     }
 }
 

@@ -1,7 +1,12 @@
+#include "name_hash.h"
 #include "score_table.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
 
 using namespace scores;
 using testing_support::table;
@@ -60,4 +65,42 @@ TEST(ScoreTable, FindsNamesInAMillionEntryTable)
         EXPECT_EQ(*t.find(name_of(i)), i);
     }
     EXPECT_EQ(t.find(name_of(1000000)), nullptr);
+}
+
+// The reference vectors of SipHash-2-4: key 00 01 .. 0f, message 00 01 ..
+TEST(NameHash, IsSipHash24)
+{
+    const std::array<std::uint64_t, 2> key = {0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL};
+    std::string message;
+    for (char c = 0; c < 63; ++c)
+        message += c;
+    const std::pair<std::size_t, std::uint64_t> vectors[] = {
+        {0, 0x726fdb47dd0e0e31ULL}, {8, 0x93f5f5799a932462ULL},
+        {15, 0xa129ca6149be45e5ULL}, {63, 0x958a324ceb064572ULL}};
+    for (const auto& [length, expected] : vectors)
+        EXPECT_EQ(siphash24(key, std::string_view(message).substr(0, length)), expected) << length;
+}
+
+std::string hash_in_a_new_process()
+{
+    std::FILE* out = ::popen(PRINT_NAME_HASH_PROGRAM, "r");
+    if (!out)
+        return "";
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, out) != nullptr;
+    ::pclose(out);
+    return read ? line : "";
+}
+
+// A file of names made to collide under one process's hash does not
+// collide under the next one's.
+TEST(NameHash, IsKeyedAfreshInEveryProcess)
+{
+    const std::string first = hash_in_a_new_process();
+    const std::string second = hash_in_a_new_process();
+    ASSERT_EQ(first.size(), 17u) << first;
+    ASSERT_EQ(second.size(), 17u) << second;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(name_hash(U"艾明轩"), name_hash(U"艾明轩"));
+    EXPECT_NE(name_hash(U"艾明轩"), name_hash(U"艾明"));
 }

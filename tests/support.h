@@ -1,14 +1,19 @@
 #pragma once
 
+#include "error.h"
 #include "score_table.h"
 
 #include <gmpxx.h>
 
+#include <sys/types.h>
+
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace scores {
 // Shows a table as its listing in test failures.
@@ -29,6 +34,35 @@ scores::ScoreTable table(std::initializer_list<std::pair<std::u32string, mpz_cla
 // n distinct names "<prefix><i>" padded to `length` ASCII bytes, all with `score`.
 scores::ScoreTable numbered_table(std::size_t n, std::size_t length, const mpz_class& score);
 
+// "" when the two are equal, else where they first differ: the byte (or
+// entry) and what each side holds there, never the whole of either.
+std::string first_difference(std::string_view a, std::string_view b);
+std::string first_difference(const scores::ScoreTable& a, const scores::ScoreTable& b);
+
+// The step's name as in the source, for messages.
+const char* step_name(scores::Step step);
+
+// What a step on the score file threw: nothing, or a ScoreError's step,
+// errno and text.
+struct Failure {
+    bool failed = false;
+    scores::Step step = scores::Step::content;
+    int errnum = 0;
+    std::string text;
+};
+std::ostream& operator<<(std::ostream& out, const Failure& failure);
+
+Failure failure_of(const std::function<void()>& step);
+
+// Runs `step` in a child process, which may change the process's
+// state (working directory, user) without touching the test's.
+Failure failure_in_child(const std::function<void()>& step);
+
+// Runs `step` in a child process as the user `uid` of the one group `gid`
+// with the file creation mask `mask`. Permission bits do not stop root, so
+// these cases need users without privileges; the caller must be root.
+Failure failure_as(uid_t uid, gid_t gid, mode_t mask, const std::function<void()>& step);
+
 // A fresh folder under /tmp, removed with its content at the end.
 class TempDir {
 public:
@@ -42,6 +76,12 @@ public:
 private:
     std::string path_;
 };
+
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> entries_of(const std::string& folder);
+
+// Sets an entry's (not a link's target's) times `minutes` into the past.
+void date_back(const std::string& path, int minutes);
 
 std::string read_all(const std::string& path);
 void write_all(const std::string& path, std::string_view content);

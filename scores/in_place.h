@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace scores {
+
+// Writes the bytes over the existing target, in place: for a folder that
+// takes no new file, for a file whose owner, group, ACL or second link a
+// rename would lose, and for a target that is no regular file (a device, a
+// FIFO), which is never replaced and never waited for. A regular file is
+// locked against another copy of the program, its space reserved first
+// where the file system can, and cut to the new length last, so a failure
+// before the first byte is written leaves it whole. Throws ScoreError of
+// Step::write_in_place (Step::sync for the flush).
+void write_in_place(const std::string& target, std::string_view bytes);
+
+} // namespace scores
