@@ -54,6 +54,7 @@ TEST(SaveWords, SayWhatHappenedAndWhatToDo)
         {Step::create, ENOENT, "这个文件夹已经不存在了（" + here() + "）"},
         {Step::write, EIO, "读写磁盘出错，可能是 U 盘或硬盘有问题（" + here() + "）"},
         {Step::check_target, ELOOP, "zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（" + file + "）"},
+        {Step::write_in_place, EWOULDBLOCK, "另一个程序正在使用 zsm1.pkl（可能是同时打开的另一个成长记录），请稍等一会儿（" + file + "）"},
         {Step::write, EBADF, "保存时出错：" + std::string(std::strerror(EBADF))},
     };
     for (const SaveCase& c : cases)
@@ -67,7 +68,7 @@ TEST(SaveWords, SayWhatHappenedAndWhatToDo)
 TEST(SaveWords, CoverEveryStepAndCommonError)
 {
     for (const Step step : scores::all_steps) {
-        for (const int errnum : {ENOSPC, EDQUOT, EACCES, EPERM, EISDIR, EROFS, ENOENT, EIO, ELOOP}) {
+        for (const int errnum : {ENOSPC, EDQUOT, EACCES, EPERM, EISDIR, EROFS, ENOENT, EIO, ELOOP, EWOULDBLOCK}) {
             const std::string words = text(action_failure_words(file_error(step, errnum)));
             EXPECT_EQ(words.find(std::strerror(errnum)), std::string::npos) << words;
             EXPECT_EQ(words.find("保存时出错"), std::string::npos) << words;

@@ -65,6 +65,9 @@ QString save_cause(const ScoreError& e)
         return QStringLiteral("有一个名叫 zsm1.pkl 的文件夹（%1），成绩文件不能用这个名字").arg(folder(e));
     case ENOENT:
         return QStringLiteral("这个文件夹已经不存在了（%1）").arg(folder(e));
+    case EWOULDBLOCK:
+        return QStringLiteral("另一个程序正在使用 zsm1.pkl（可能是同时打开的另一个成长记录），请稍等一会儿（%1）")
+            .arg(full_path(e));
     default:
         break;
     }
