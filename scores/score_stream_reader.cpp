@@ -233,12 +233,14 @@ private:
         mark_ = OpenMark{stack_.size() - 1, at};
     }
 
+    // Above the open mark, or the whole stack when none is open.
+    std::size_t items_above_mark() const { return stack_.size() - (mark_ ? mark_->position + 1 : 0); }
+
     // The writer never has more than one batch of names and scores above a
     // mark, nor more than one entry without one.
     void push(Object object, std::uint64_t at)
     {
-        const std::size_t above = stack_.size() - (mark_ ? mark_->position + 1 : 0);
-        if (above >= max_items_above_mark)
+        if (items_above_mark() >= max_items_above_mark)
             throw ScoreError("more than " + std::to_string(max_items_above_mark) +
                                  " items on the stack" + (mark_ ? " above the mark" : ""),
                              at);
@@ -294,8 +296,7 @@ private:
 
     void set_entry(std::uint64_t at)
     {
-        const std::size_t above = stack_.size() - (mark_ ? mark_->position + 1 : 0);
-        if (above < 2)
+        if (items_above_mark() < 2)
             throw ScoreError("set-entry code without a name and a score on the stack", at);
         const std::size_t first = stack_.size() - 2;
         store(table_below(first, at), stack_[first], stack_[first + 1], at);
