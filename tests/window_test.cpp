@@ -263,6 +263,22 @@ private slots:
         QCOMPARE(chengji.size(), 42u);
     }
 
+    // A loaded table of other names changes nothing about the draw: only
+    // roster names come up, and the table stays as it was.
+    void draw_takes_the_roster_not_a_loaded_table()
+    {
+        scores::ScoreTable loaded;
+        loaded.add_points(U"外来", 5);
+        loaded.add_points(cqmd.front(), 1);
+        chengji = loaded;
+        for (int draw = 0; draw < 200; ++draw) {
+            press(anniu1);
+            const scores::Name drawn = to_name(star.value());
+            QVERIFY2(std::find(cqmd.begin(), cqmd.end(), drawn) != cqmd.end(), qPrintable(star.value()));
+        }
+        QVERIFY(chengji == loaded);
+    }
+
     void typing_changes_star()
     {
         QTest::keyClicks(entrycd1, QStringLiteral("ab"));
