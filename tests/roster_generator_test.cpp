@@ -107,8 +107,13 @@ TEST(NamesFile, ReportsEveryFaultWithItsLine)
           "名单.txt:2: 这一行的第 3 个字符是控制字符 U+000D，请删去它"}},
         {"bytes of no encoding", utf8("张三\n\xFF\xFE\xFD\n李四\n"),
          {"名单.txt:2: 这一行有无法识别的字节，既不是 UTF-8 也不是 GB18030/GBK 编码；" + save}},
+        {"a character cut off at the line's end", utf8("张三\n李\xE5\xA4\n"),
+         {"名单.txt:2: 这一行有无法识别的字节，既不是 UTF-8 也不是 GB18030/GBK 编码；" + save}},
         {"broken UTF-16", QByteArray("\xFF\xFE" "A\0\n\0\x00\xD8\n\0B", 11),
          {"名单.txt:2: 这一行的字节不是有效的 UTF-16 编码；" + save, "名单.txt:3: 这一行的字节不是有效的 UTF-16 编码；" + save}},
+        {"invisible characters", utf8("张三\n\xEF\xBB\xBF李四\n\xE2\x80\x8B\n李\xE2\x80\x8D四\n"),
+         {"名单.txt:2: 这一行的第 1 个字符 U+FEFF 是看不见的字符，请删去它",
+          "名单.txt:3: 这一行的第 1 个字符 U+200B 是看不见的字符，请删去它"}},
         {"no names", utf8("# 只有说明\n\n \t \n"), {"名单.txt: 文件里没有名字（空行和以 # 开头的行不算名字）"}},
         {"empty", QByteArray(), {"名单.txt: 文件里没有名字（空行和以 # 开头的行不算名字）"}},
         {"all faults of a file", utf8("甲\n甲\n乙 丙\n丁,戊\n"),
@@ -186,6 +191,8 @@ TEST(BuildNames, RefusesWhatCannotNameASchoolOrAClass)
     EXPECT_EQ(class_fault("三年级二班"), "");
     EXPECT_EQ(class_fault(QString(30, u'班')), "");
     EXPECT_EQ(class_fault(""), "--class：班级名称是空的");
+    EXPECT_EQ(class_fault("  \u3000"), "--class：班级名称是空的");
+    EXPECT_EQ(class_fault("zsm1.pkl"), "--class：班级名称“zsm1.pkl”不能以“zsm1.pkl”开头，这是成绩文件的名字");
     EXPECT_EQ(class_fault("三年级/二班"), "--class：班级名称“三年级/二班”不能含有“/”");
     EXPECT_EQ(class_fault("."), "--class：班级名称“.”不能以“.”开头");
     EXPECT_EQ(class_fault(".."), "--class：班级名称“..”不能以“.”开头");

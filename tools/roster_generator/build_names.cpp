@@ -41,7 +41,7 @@ QString school_fault(const QString& school)
 QString class_fault(const QString& name)
 {
     const QString start = QStringLiteral("--class：");
-    if (name.isEmpty())
+    if (name.trimmed().isEmpty())
         return start + QStringLiteral("班级名称是空的");
     if (has_line_break_or_control(name))
         return start + QStringLiteral("班级名称不能含有换行或控制字符");
@@ -49,6 +49,9 @@ QString class_fault(const QString& name)
         return start + QStringLiteral("班级名称“%1”不能含有“/”").arg(name);
     if (name.startsWith(u'.'))
         return start + QStringLiteral("班级名称“%1”不能以“.”开头").arg(name);
+    // The class's folder sits beside the default program's score file.
+    if (name.startsWith(QLatin1String("zsm1.pkl")))
+        return start + QStringLiteral("班级名称“%1”不能以“zsm1.pkl”开头，这是成绩文件的名字").arg(name);
     if (characters(name) > 30)
         return start + QStringLiteral("班级名称“%1”有 %2 个字，最多 30 个字").arg(name).arg(characters(name));
     return {};

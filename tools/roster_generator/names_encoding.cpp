@@ -66,8 +66,9 @@ std::vector<RawLine> decode_lines(const QByteArray& bytes, const Encoding& e)
     std::vector<RawLine> lines;
     int number = 0;
     for (const QByteArray& raw : cut_lines(bytes, e)) {
-        // A mark inside the file is kept as written, like any character.
-        QStringDecoder decoder(e.codec, QStringConverter::Flag::ConvertInitialBom);
+        // A mark inside the file is kept as written, like any character; a
+        // character cut off at the end of the line is a misfit, not dropped.
+        QStringDecoder decoder(e.codec, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
         RawLine line{++number, decoder.decode(raw), true};
         line.fits = !decoder.hasError() && !has_lone_surrogate(line.text) && (e.unit == 1 || raw.size() % 2 == 0);
         lines.push_back(std::move(line));

@@ -51,6 +51,20 @@ std::pair<qsizetype, char32_t> control_character(const QString& name)
     return {0, 0};
 }
 
+// A byte-order mark inside the file (two lists joined into one) or a name
+// made of invisible characters only would make a student nobody can see.
+std::pair<qsizetype, char32_t> invisible_character(const QString& name)
+{
+    const auto chars = name.toUcs4();
+    const auto invisible = [](char32_t c) { return QChar::category(c) == QChar::Other_Format; };
+    if (std::all_of(chars.begin(), chars.end(), invisible))
+        return {1, chars.front()};
+    for (qsizetype i = 0; i < chars.size(); ++i)
+        if (chars[i] == 0xFEFF)
+            return {i + 1, chars[i]};
+    return {0, 0};
+}
+
 bool has_white_space(const QString& name)
 {
     return std::any_of(name.begin(), name.end(), [](QChar c) { return is_white_space(c); });
@@ -75,6 +89,8 @@ QString cause_against(const QString& name, const QHash<QString, int>& seen)
         return QStringLiteral("这一行像是表格的一行（含有逗号、顿号或制表符）；名单文件每行只写一个名字，请只保留姓名那一列");
     if (const auto [position, code] = control_character(name); position != 0)
         return QStringLiteral("这一行的第 %1 个字符是控制字符 %2，请删去它").arg(position).arg(code_point(code));
+    if (const auto [position, code] = invisible_character(name); position != 0)
+        return QStringLiteral("这一行的第 %1 个字符 %2 是看不见的字符，请删去它").arg(position).arg(code_point(code));
     if (has_white_space(name))
         return QStringLiteral("名字“%1”中间有空白，程序会把它当成两个名字；请删去空白，或把两个名字分成两行").arg(name);
     if (const auto first = seen.constFind(name); first != seen.cend())
