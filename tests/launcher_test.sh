@@ -39,4 +39,24 @@ check "kept" "$(cat "$documents/成长记录/zsm1.pkl")" old
 check "home kept" "$(cat "$home/zsm1.pkl")" newer
 run "$class" >/dev/null
 check "class folder" "$(ls -A "$documents/成长记录/三年级'二班")" ""
+
+# A link moves as a link to the same file, and a relative one still finds it.
+rm -rf "$documents/成长记录" "$home/zsm1.pkl"
+mkdir -p "$home/Sync" && echo linked >"$home/Sync/zsm1.pkl"
+ln -s Sync/zsm1.pkl "$home/zsm1.pkl"
+run "$default" >/dev/null 2>&1
+check "link moved" "$(cat "$documents/成长记录/zsm1.pkl")" linked
+check "link gone from home" "$(ls "$home" | grep -c zsm1.pkl)" 0
+
+# A documents folder that cannot be made, and scores that cannot move: the
+# program still starts, where the scores are.
+echo 'XDG_DOCUMENTS_DIR="/proc/none/文档"' >"$home/.config/user-dirs.dirs"
+check "unreachable documents" "$(run "$class" 2>/dev/null)" "$home"
+if [[ $(id -u) != 0 ]]; then
+    echo 'XDG_DOCUMENTS_DIR="$HOME/只读"' >"$home/.config/user-dirs.dirs"
+    mkdir -p "$home/只读/成长记录" && chmod 500 "$home/只读/成长记录"
+    echo home >"$home/zsm1.pkl"
+    check "move refused" "$(run "$default" 2>/dev/null)" "$home"
+    check "scores stay" "$(cat "$home/zsm1.pkl")" home
+fi
 echo "launcher: folders made private, scores moved once"
