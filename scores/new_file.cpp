@@ -43,9 +43,9 @@ NewFile::~NewFile()
         ::unlink(name_.c_str());
 }
 
-NewFile NewFile::beside(const std::string& target)
+NewFile NewFile::beside(const std::string& target, mode_t mode)
 {
-    const int anonymous = ::open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int anonymous = ::open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (anonymous >= 0) {
         NewFile file(anonymous, {}, 0);
         lock_at_once(anonymous);
@@ -55,7 +55,7 @@ NewFile NewFile::beside(const std::string& target)
     // words rightly: in a removed folder O_TMPFILE gives EPERM, not ENOENT.
     for (int attempt = 0; attempt < create_attempts; ++attempt) {
         std::string name = saving_name(target);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             NewFile file(fd, std::move(name), 0);
             lock_at_once(fd);
@@ -82,14 +82,6 @@ bool NewFile::take_attributes_of(const struct stat& old)
     if (::fchmod(fd_.get(), old.st_mode & 07777) != 0)
         throw ScoreError(Step::create, errno, "cannot set the new file's permissions");
     return true;
-}
-
-void NewFile::take_default_mode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd_.get(), 0666 & ~mask) != 0)
-        throw ScoreError(Step::create, errno, "cannot set the new file's permissions");
 }
 
 void NewFile::write_durably(std::string_view bytes)

@@ -11,14 +11,17 @@ namespace scores {
 // The file a save writes beside the score file and then renames over it.
 // It is created without a name where the file system allows (O_TMPFILE),
 // so a save killed while writing leaves nothing; elsewhere under a saving
-// name at once. Either way it is locked from its first moment, mode 0600,
-// until the save ends; a name it still holds when the save fails goes too.
+// name at once. Either way it is locked from its first moment until the
+// save ends; a name it still holds when the save fails goes too.
 class NewFile {
 public:
-    // Creates the file in the folder of `target`. When the folder refuses
-    // a new file (EACCES, EPERM, EROFS), returns one that is not open and
+    // Creates the file in the folder of `target` with `mode`: 0600 to take
+    // an old file's bits later, so that nobody else opens it meanwhile;
+    // 0666 for a first file, which then gets what a plain creation gives
+    // (the umask, or the folder's default ACL). When the folder refuses a
+    // new file (EACCES, EPERM, EROFS), returns one that is not open and
     // carries the errno; other failures throw ScoreError of Step::create.
-    static NewFile beside(const std::string& target);
+    static NewFile beside(const std::string& target, mode_t mode);
 
     NewFile(NewFile&& other) noexcept;
     NewFile& operator=(NewFile&&) = delete;
@@ -31,8 +34,6 @@ public:
     // False when the owner or group cannot be given (this user may not),
     // which a rename would lose.
     bool take_attributes_of(const struct stat& old);
-    // A file of a new name gets the bits a plain creation would give it.
-    void take_default_mode();
 
     // Writes, flushes to disk and checks the close: every failure that
     // would lose the bytes shows before the file takes the target's place.

@@ -30,15 +30,13 @@ bool rename_would_lose_something(const std::string& target, const struct stat& o
 // place (and the old file is still as it was).
 bool replace_file(const std::string& target, std::string_view bytes, const struct stat* old)
 {
-    NewFile file = NewFile::beside(target);
+    NewFile file = NewFile::beside(target, old ? 0600 : 0666);
     if (!file.is_open() && old)
         return false;
     if (!file.is_open())
         throw ScoreError(Step::create, file.refusal(), "cannot create a new file beside it");
     if (old && !file.take_attributes_of(*old))
         return false;
-    if (!old)
-        file.take_default_mode();
     file.write_durably(bytes);
     if (const int refused = file.rename_over(target)) {
         if (old)

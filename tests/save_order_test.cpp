@@ -206,12 +206,14 @@ protected:
     const std::string path = dir.file("zsm1.pkl");
 };
 
-// The new file is made 0600 and gets its mode before the first byte.
+// A first file is made as a plain creation would make it (the umask or the
+// folder's default ACL decide its bits); a new file that takes an old one's
+// place is made 0600 and gets the old bits before the first byte.
 TEST_F(SaveCalls, SyncTheFileThenRenameThenSyncTheFolder)
 {
     EXPECT_FALSE(save().failed);
     EXPECT_EQ(interposed().calls,
-              (Calls{"create anonymous 600", "chmod", "write", "sync file", "link", "rename", "sync folder"}));
+              (Calls{"create anonymous 666", "write", "sync file", "link", "rename", "sync folder"}));
     write_score_file(old_table, path);
     EXPECT_FALSE(save().failed);
     EXPECT_EQ(interposed().calls,

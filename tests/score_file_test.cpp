@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace scores;
@@ -159,6 +161,29 @@ TEST_F(ScoreFile, KeepsPermissionBits)
     write_score_file(new_table, path);
     EXPECT_EQ(mode_of(path) & 07777, 0640u);
     EXPECT_EQ(read_score_file(path), new_table);
+}
+
+// A first score file gets the bits any program's new file would get there:
+// the folder's default ACL (here: the group nobody may write, others get
+// nothing) decides, not the umask.
+TEST_F(ScoreFile, AFirstFileTakesTheFoldersDefaultAcl)
+{
+    struct Entry {
+        std::uint16_t tag, perm;
+        std::uint32_t id;
+    };
+    struct {
+        std::uint32_t version = 2;
+        Entry entries[5] = {{0x01, 7, ~0u}, {0x04, 5, ~0u}, {0x08, 6, 65534}, {0x10, 7, ~0u}, {0x20, 0, ~0u}};
+    } acl;
+    if (::setxattr(dir.path().c_str(), "system.posix_acl_default", &acl, sizeof acl, 0) != 0)
+        GTEST_SKIP() << "no ACLs on this file system";
+    const int plain = ::open(dir.file("plain").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    ASSERT_GE(plain, 0);
+    ::close(plain);
+    write_score_file(new_table, path);
+    EXPECT_EQ(mode_of(path) & 07777, mode_of(dir.file("plain")) & 07777);
+    EXPECT_EQ(mode_of(path) & 07777, 0660u);
 }
 
 TEST_F(ScoreFile, FollowsALinkToItsTarget)
