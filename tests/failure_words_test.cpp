@@ -49,9 +49,10 @@ TEST(SaveWords, SayWhatHappenedAndWhatToDo)
         {Step::write_in_place, EPERM, "zsm1.pkl 是只读的（" + file + "）"},
         {Step::create, EACCES, "没有权限在这个文件夹里写文件（" + here() + "）"},
         {Step::rename, EPERM, "没有权限在这个文件夹里写文件（" + here() + "）"},
-        {Step::check_target, EISDIR, "有一个名叫 zsm1.pkl 的文件夹（" + here() + "），成绩文件不能用这个名字"},
+        {Step::check_target, EISDIR, "文件夹 " + here() + " 里有一个名叫 zsm1.pkl 的文件夹，成绩文件不能用这个名字"},
         {Step::create, EROFS, "磁盘是只读的，不能写入（" + here() + "）"},
-        {Step::create, ENOENT, "这个文件夹已经不存在了（" + here() + "）"},
+        {Step::create, ENOENT,
+         "这个文件夹已经不存在了（" + here() + "），可能是 U 盘被拔掉或文件夹被删除了；插回 U 盘或重新建立这个文件夹"},
         {Step::write, EIO, "读写磁盘出错，可能是 U 盘或硬盘有问题（" + here() + "）"},
         {Step::check_target, ELOOP, "zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（" + file + "）"},
         {Step::write_in_place, EWOULDBLOCK, "另一个程序正在使用 zsm1.pkl（可能是同时打开的另一个成长记录），请稍等一会儿（" + file + "）"},
@@ -88,7 +89,7 @@ std::vector<StartCase> start_cases()
     const std::string path = here() + "/zsm1.pkl";
     return {
         {"damaged", ScoreError("unknown code 0x41", 4).in_file("zsm1.pkl"),
-         "成绩文件已经损坏：从第 4 个字节起读不下去。\n请把 " + path +
+         "成绩文件已经损坏：从第 5 个字节起读不下去。\n请把 " + path +
              " 移到别处或改个名字，再启动成长记录。程序会开始一份新的记录；请保留好原来的文件，也许还能找人修复。"},
         {"fifo", file_error(Step::not_a_file, 0),
          path + " 不是普通的成绩文件（它是管道或设备一类的特殊文件）。\n请把它移走或改名，再启动成长记录。"},
@@ -128,8 +129,8 @@ TEST(RejectedPointsWords, QuoteWhatWasTypedShortAndPlain)
         {"markup", QStringLiteral("<b>5</b>"), not_whole("<b>5</b>")},
         {"empty", QString(), "请先填写奖励分值。"},
         {"blanks", QStringLiteral("\u3000 \t\u00a0"), "请先填写奖励分值。"},
-        {"control kept visible", QStringLiteral("\u200f5\u0007 x"), not_whole("U+200F5U+0007 x")},
-        {"lone surrogate", QString(QChar(0xD800)) + QStringLiteral("1"), not_whole("U+D8001")},
+        {"control kept visible", QStringLiteral("\u200f5\u0007 x"), not_whole("[U+200F]5[U+0007] x")},
+        {"lone surrogate", QString(QChar(0xD800)) + QStringLiteral("1"), not_whole("[U+D800]1")},
         {"twenty characters", QString(20, QChar(u'9')), not_whole(std::string(20, '9'))},
         {"a million characters", QString(1000000, QChar(u'9')) + QStringLiteral("x"),
          not_whole(std::string(20, '9') + "…")},
@@ -142,7 +143,7 @@ TEST(RejectedPointsWords, QuoteWhatWasTypedShortAndPlain)
 TEST(OtherWords, ChartModuleAndAnythingElse)
 {
     EXPECT_EQ(text(action_failure_words(ChartUnavailable("report", QStringLiteral("/x/libchart.so：not found")))),
-              "成长图表打不开。\n/x/libchart.so：not found");
+              "成长图表打不开。请重新安装成长记录，或请管理电脑的人帮忙。\n/x/libchart.so：not found");
     EXPECT_EQ(text(action_failure_words(std::runtime_error("cannot write the listing"))),
               "出错了：cannot write the listing");
     EXPECT_EQ(text(action_failure_words(std::bad_alloc())), "出错了：电脑的内存不够用。");

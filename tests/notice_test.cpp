@@ -6,6 +6,7 @@
 #include "score_file.h"
 #include "program.h"
 #include "window_fixture.h"
+#include "working_folder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -70,6 +71,7 @@ private slots:
     void init()
     {
         QVERIFY(open_fresh_window());
+        remember_working_folder();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
@@ -114,7 +116,7 @@ private slots:
         record(QStringLiteral("abc"), QStringLiteral("7"));
         const QStringList before = window_state();
         const QString report = press(anniu3);
-        const QString folder_words = QStringLiteral("没有保存：有一个名叫 zsm1.pkl 的文件夹（%1），成绩文件不能用这个名字")
+        const QString folder_words = QStringLiteral("没有保存：文件夹 %1 里有一个名叫 zsm1.pkl 的文件夹，成绩文件不能用这个名字")
                                          .arg(QDir::currentPath()) + save_advice;
         expect_notice_beside(anniu3, folder_words);
         if (QTest::currentTestFailed())
@@ -136,13 +138,35 @@ private slots:
         QCOMPARE(*scores::read_score_file()->find(U"abc"), 7);
     }
 
+    // A folder removed while the program runs (a stick pulled out) is named
+    // in full; once it is back, "关闭" saves into it.
+    void a_removed_folder_that_is_back_takes_the_save()
+    {
+        QVERIFY(QDir().mkdir(QStringLiteral("stick")));
+        QVERIFY(QDir::setCurrent(QStringLiteral("stick")));
+        remember_working_folder();
+        const QString stick = QDir::currentPath();
+        QVERIFY(QDir(folder.path()).rmdir(QStringLiteral("stick")));
+        record(QStringLiteral("abc"), QStringLiteral("7"));
+        press(anniu3);
+        QVERIFY2(notice_text().startsWith(QStringLiteral("没有保存：这个文件夹已经不存在了（%1）").arg(stick)),
+                 qPrintable(notice_text()));
+        QVERIFY(window->isVisible());
+        QVERIFY(QDir().mkpath(stick));
+        press(anniu3);
+        QTRY_VERIFY_WITH_TIMEOUT(opened_window.isNull(), 2000);
+        const auto saved = scores::read_score_file((stick + QStringLiteral("/zsm1.pkl")).toStdString());
+        QVERIFY(saved.has_value());
+        QCOMPARE(*saved->find(U"abc"), 7);
+    }
+
     void chart_module_that_cannot_be_loaded()
     {
         const QString kept = chart_module;
         chart_module = QDir::current().absoluteFilePath(QStringLiteral("missing-chart.so"));
         press(anniu4);
         chart_module = kept;
-        QVERIFY(notice_text().startsWith(QStringLiteral("成长图表打不开。\n")));
+        QVERIFY(notice_text().startsWith(QStringLiteral("成长图表打不开。")));
         QVERIFY(notice_text().contains(QStringLiteral("missing-chart.so")));
         QCOMPARE(QApplication::focusWidget(), anniu4);
     }

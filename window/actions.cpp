@@ -8,6 +8,7 @@
 #include "relief.h"
 #include "roster.h"
 #include "score_file.h"
+#include "working_folder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,7 @@ void jiafen()
 void save()
 {
     run_action("save", anniu3, [] {
+        return_to_working_folder();
         scores::write_score_file(chengji);
         window->close();
     });

@@ -3,6 +3,7 @@
 #include "failures.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPluginLoader>
 
 #include <memory>
@@ -23,8 +24,8 @@ ChartFacility* loaded = nullptr;
 QString module_path()
 {
     if (chart_module.startsWith(QLatin1Char('/')))
-        return chart_module;
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + chart_module;
+        return QDir::cleanPath(chart_module);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + chart_module);
 }
 
 } // namespace

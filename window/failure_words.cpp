@@ -5,6 +5,7 @@
 #include "listing.h"
 #include "name_text.h"
 #include "unicode.h"
+#include "working_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,10 +32,13 @@ QString os_text(int errnum)
 }
 
 // The score file and its folder as full paths, as the teacher would look
-// them up in the file manager.
+// them up in the file manager: a bare name stands in the folder the program
+// started in, which may be gone by now.
 QString full_path(const ScoreError& e)
 {
-    return QDir::cleanPath(QFileInfo(from_std(e.file().empty() ? "zsm1.pkl" : e.file())).absoluteFilePath());
+    const QString file = from_std(e.file().empty() ? "zsm1.pkl" : e.file());
+    const QString base = working_folder().isEmpty() ? QDir::currentPath() : working_folder();
+    return QDir::cleanPath(QDir(base).absoluteFilePath(file));
 }
 
 QString folder(const ScoreError& e)
@@ -62,9 +66,11 @@ QString save_cause(const ScoreError& e)
     case ELOOP:
         return QStringLiteral("zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（%1）").arg(full_path(e));
     case EISDIR:
-        return QStringLiteral("有一个名叫 zsm1.pkl 的文件夹（%1），成绩文件不能用这个名字").arg(folder(e));
+        return QStringLiteral("文件夹 %1 里有一个名叫 zsm1.pkl 的文件夹，成绩文件不能用这个名字").arg(folder(e));
     case ENOENT:
-        return QStringLiteral("这个文件夹已经不存在了（%1）").arg(folder(e));
+        return QStringLiteral("这个文件夹已经不存在了（%1），可能是 U 盘被拔掉或文件夹被删除了；"
+                              "插回 U 盘或重新建立这个文件夹")
+            .arg(folder(e));
     case EWOULDBLOCK:
         return QStringLiteral("另一个程序正在使用 zsm1.pkl（可能是同时打开的另一个成长记录），请稍等一会儿（%1）")
             .arg(full_path(e));
@@ -105,7 +111,7 @@ QString rejected_words(const RejectedText& e)
 
 QString chart_words(const ChartUnavailable& e)
 {
-    return QStringLiteral("成长图表打不开。\n%1").arg(e.loader_text());
+    return QStringLiteral("成长图表打不开。请重新安装成长记录，或请管理电脑的人帮忙。\n%1").arg(e.loader_text());
 }
 
 QString other_words(const std::exception& e)
@@ -124,7 +130,7 @@ QString read_words(const ScoreError& e)
         return QStringLiteral("成绩文件已经损坏：从第 %1 个字节起读不下去。\n"
                               "请把 %2 移到别处或改个名字%3程序会开始一份新的记录；"
                               "请保留好原来的文件，也许还能找人修复。")
-            .arg(e.offset().value_or(0))
+            .arg(e.offset().value_or(0) + 1)
             .arg(full_path(e), again);
     case Step::not_a_file:
         return QStringLiteral("%1 不是普通的成绩文件（它是管道或设备一类的特殊文件）。\n请把它移走或改名%2")
@@ -155,7 +161,7 @@ QString shortened_text(const QString& typed, int shown)
         if (scores::is_printable(c))
             text += to_qstring(std::u32string_view(&c, 1));
         else
-            text += QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+            text += QStringLiteral("[U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0') + u']';
     }
     if (head.size() > std::size_t(shown))
         text += QStringLiteral("…");

@@ -18,7 +18,7 @@ QString action_failure_words(const std::exception& failure);
 QString start_up_failure_words(const std::exception& failure);
 
 // The typed text as a notice quotes it: at most `shown` characters and "…",
-// every character that the listings escape written as its code (U+200F).
+// every character that the listings escape written as its code ([U+200F]).
 QString shortened_text(const QString& typed, int shown = 20);
 
 } // namespace classroom

@@ -6,6 +6,7 @@
 #include "listing.h"
 #include "program.h"
 #include "score_file.h"
+#include "working_folder.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -95,6 +96,7 @@ void load_table()
 int start_up(void (*build_window)())
 {
     prepare_standard_streams();
+    remember_working_folder();
     toolkit_handler = qInstallMessageHandler(handle_toolkit_message);
     try {
         load_table();
