@@ -16,8 +16,6 @@ constexpr int reference_size = 100;
 constexpr int largest_name = 32;
 constexpr int readable_name = 20;
 constexpr int smallest_name = 4;
-constexpr int largest_value = 28;
-constexpr int smallest_value = 16;
 
 // The estimate from the reference size first, so that a font of each size
 // is made only near the size that fits.
@@ -66,6 +64,11 @@ MeasuredTexts::MeasuredTexts(QStringList texts, const QFont& font, Ink ink) : te
     }
 }
 
+double MeasuredTexts::width(qsizetype i, int pixel_size) const
+{
+    return widths_[std::size_t(i)] * pixel_size / reference_size;
+}
+
 WidestText MeasuredTexts::widest(const ShownRange& range) const
 {
     const auto begin = widths_.begin() + range.first;
@@ -107,7 +110,7 @@ InkBand MeasuredTexts::measured_ink(const ShownRange& range, const QFont& font) 
 
 double name_gap(int pixel_size, int angle)
 {
-    return angle == 0 ? 0.5 * pixel_size : std::max(0.5, 0.05 * pixel_size);
+    return angle == 0 ? 0.5 * pixel_size : std::max(2.0, 0.2 * pixel_size);
 }
 
 NameFit fit_names(const QFont& font, const MeasuredTexts& names, const ShownRange& range)
@@ -128,14 +131,6 @@ NameFit fit_names(const QFont& font, const MeasuredTexts& names, const ShownRang
             return {size, -90, ink};
     }
     return {smallest_name, -90, names.ink(range, smallest_name)};
-}
-
-int fit_values(const QFont& font, const WidestText& widest, double slot)
-{
-    for (int size = largest_value; size >= smallest_value; --size)
-        if (fits_in(font, size, widest, slot - 0.3 * size))
-            return size;
-    return 0;
 }
 
 } // namespace classroom
