@@ -5,7 +5,7 @@
 
 namespace classroom {
 
-QFont chart_font()
+QFont chart_font(QFont::Weight weight)
 {
     QFont font;
     const QStringList preferred = {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
@@ -15,7 +15,7 @@ QFont chart_font()
             font.setFamilies({family, font.family()});
             break;
         }
-    font.setWeight(QFont::Bold);
+    font.setWeight(weight);
     return font;
 }
 

@@ -137,7 +137,7 @@ void ChartWindow::build_chart()
     values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     values->setRange(low - pad, high + pad);
     values->applyNiceNumbers();
-    values->setLabelsFont(sized(chart_font(), 18));
+    values->setLabelsFont(sized(chart_font(QFont::Bold), 18));
     values->setLabelsColor(label_color);
     score_axis_ = values;
 

@@ -68,8 +68,10 @@ struct NameFit {
     InkBand ink;     // of the names shown, upright
 };
 
-// Room left between two names, side by side or upright.
-double name_gap(int pixel_size, int angle);
+// Room left between two names, side by side or upright: upright, air that
+// can be seen, or the least that keeps them apart.
+enum class Gap { visible, tight };
+double name_gap(int pixel_size, int angle, Gap gap);
 
 // The names of `range` in its slots; upright, a name takes the room of its
 // ink.

@@ -11,7 +11,7 @@
 namespace classroom {
 
 NameLabels::NameLabels(const QStringList& names, QGraphicsItem* parent)
-    : QGraphicsItem(parent), names_(names, chart_font(), MeasuredTexts::Ink::measured)
+    : QGraphicsItem(parent), names_(names, chart_font(QFont::DemiBold), MeasuredTexts::Ink::measured)
 {
     // An upright name longer than the room below the axis runs off its end.
     setFlag(ItemClipsToShape);
@@ -26,7 +26,7 @@ void NameLabels::lay_out(const ShownRange& range, double top, double most_extent
         extent_ = 0;
         return;
     }
-    const QFont face = chart_font();
+    const QFont face = chart_font(QFont::DemiBold);
     fit_ = fit_names(face, names_, range);
     font_ = sized(face, fit_.pixel_size);
     const QFontMetricsF metrics(font_);

@@ -49,30 +49,39 @@ class Placement {
 public:
     Placement(const QRectF& area, const QList<QPointF>& at) : area_(area), at_(at) {}
 
-    // The box of `width` x `height` above point `i`, else below it; empty
-    // when neither has room. Boxes are taken from left to right.
+    // The box of `width` x `height` above point `i`, else below it, else
+    // beside it on a slant, clear of the line through the point; failing
+    // that, above or below across the line. Empty when none has room. Boxes
+    // are taken from left to right.
     QRectF take(qsizetype i, double width, double height)
     {
         const QPointF p = at_[i];
-        const QRectF above = inside(QRectF(p.x() - width / 2, p.y() - marker_room - height, width, height));
-        const QRectF below = inside(QRectF(p.x() - width / 2, p.y() + marker_room, width, height));
-        QRectF chosen;
-        for (const QRectF& box : {above, below})
-            if (is_free(box) && !crosses_own_line(i, box)) {
-                chosen = box;
-                break;
-            }
-        for (const QRectF& box : {above, below})
-            if (chosen.isEmpty() && is_free(box))
-                chosen = box;
-        if (!chosen.isEmpty()) {
-            taken_.append(chosen);
-            widest_ = std::max(widest_, width);
-        }
-        return chosen;
+        const double slant = marker_room * 0.7;
+        const QRectF boxes[] = {
+            QRectF(p.x() - width / 2, p.y() - marker_room - height, width, height),
+            QRectF(p.x() - width / 2, p.y() + marker_room, width, height),
+            QRectF(p.x() + slant, p.y() - slant - height, width, height),
+            QRectF(p.x() - slant - width, p.y() - slant - height, width, height),
+            QRectF(p.x() + slant, p.y() + slant, width, height),
+            QRectF(p.x() - slant - width, p.y() + slant, width, height),
+        };
+        for (const QRectF& candidate : boxes)
+            if (const QRectF box = inside(candidate); is_free(box) && !crosses_own_line(i, box))
+                return keep(box);
+        for (const QRectF& candidate : {boxes[0], boxes[1]})
+            if (const QRectF box = inside(candidate); is_free(box))
+                return keep(box);
+        return {};
     }
 
 private:
+    QRectF keep(const QRectF& box)
+    {
+        taken_.append(box);
+        widest_ = std::max(widest_, box.width());
+        return box;
+    }
+
     // Shifted sideways into the plot; empty when it cannot be.
     QRectF inside(QRectF box) const
     {
@@ -119,7 +128,7 @@ private:
 } // namespace
 
 ValueLabels::ValueLabels(const QList<ChartPoint>& points, QChart* chart, QLineSeries* series)
-    : QGraphicsItem(chart), chart_(chart), series_(series), texts_(shown_scores(points), chart_font())
+    : QGraphicsItem(chart), chart_(chart), series_(series), texts_(shown_scores(points), chart_font(QFont::Bold))
 {
     values_.reserve(std::size_t(points.size()));
     for (const ChartPoint& p : points)
@@ -155,7 +164,7 @@ void ValueLabels::lay_out(const ShownRange& range)
 QList<QRectF> ValueLabels::place(int pixel_size, const QList<QPointF>& at) const
 {
     const QRectF area = chart_->plotArea();
-    const double height = QFontMetricsF(sized(chart_font(), pixel_size)).height();
+    const double height = QFontMetricsF(sized(chart_font(QFont::Bold), pixel_size)).height();
     Placement placement(area, at);
     QList<QRectF> boxes;
     boxes.reserve(at.size());
@@ -189,12 +198,16 @@ void ValueLabels::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
 {
     if (pixel_size_ == 0)
         return;
-    painter->setFont(sized(chart_font(), pixel_size_));
+    painter->setFont(sized(chart_font(QFont::Bold), pixel_size_));
     painter->setPen(label_color);
-    for (qsizetype k = 0; k < boxes_.size(); ++k)
-        if (!boxes_[k].isEmpty())
-            painter->drawText(boxes_[k], Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                              texts_.text(range_.first + k));
+    // A line that runs under a score does not break up its digits.
+    const QColor backing(255, 255, 255, 200);
+    for (qsizetype k = 0; k < boxes_.size(); ++k) {
+        if (boxes_[k].isEmpty())
+            continue;
+        painter->fillRect(boxes_[k], backing);
+        painter->drawText(boxes_[k], Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, texts_.text(range_.first + k));
+    }
 }
 
 } // namespace classroom

@@ -13,8 +13,9 @@ namespace classroom {
 // Each point's score written next to it, drawn here because the series' own
 // point labels know only doubles: the score stays in the listing's decimal
 // form. A score is written where it has room inside the plot, above its
-// point or else below, clear of the other scores and of the markers; one
-// without room is left to the hover read-out.
+// point, below it or on a slant beside it, clear of the other scores and of
+// the markers, and if it can be of the line through its point; one without
+// room is left to the hover read-out.
 class ValueLabels : public QGraphicsItem {
 public:
     ValueLabels(const QList<ChartPoint>& points, QChart* chart, QLineSeries* series);
