@@ -125,6 +125,11 @@ private:
     double widest_ = 0;
 };
 
+qsizetype count_written(const QList<QRectF>& boxes)
+{
+    return std::count_if(boxes.begin(), boxes.end(), [](const QRectF& b) { return !b.isEmpty(); });
+}
+
 } // namespace
 
 ValueLabels::ValueLabels(const QList<ChartPoint>& points, QChart* chart, QLineSeries* series)
@@ -136,8 +141,8 @@ ValueLabels::ValueLabels(const QList<ChartPoint>& points, QChart* chart, QLineSe
     setFlag(ItemClipsToShape);
 }
 
-// The largest size at which every score has room; failing that, the
-// smallest, with those that have room.
+// The largest size at which as many scores have room as at the smallest:
+// one score short of room at the plot's edge costs the others no size.
 void ValueLabels::lay_out(const ShownRange& range)
 {
     prepareGeometryChange();
@@ -150,14 +155,19 @@ void ValueLabels::lay_out(const ShownRange& range)
     at.reserve(range.last - range.first + 1);
     for (qsizetype i = range.first; i <= range.last; ++i)
         at.append(chart_->mapToPosition(QPointF(double(i), values_[std::size_t(i)]), series_));
-    for (int size = largest_value; size >= smallest_value; --size) {
-        boxes_ = place(size, at);
-        pixel_size_ = size;
-        if (std::none_of(boxes_.begin(), boxes_.end(), [](const QRectF& b) { return b.isEmpty(); }))
-            break;
+    const QList<QRectF> smallest = place(smallest_value, at);
+    const qsizetype most = count_written(smallest);
+    if (most == 0)
+        return;
+    for (int size = largest_value; size > smallest_value && boxes_.isEmpty(); --size)
+        if (QList<QRectF> boxes = place(size, at); count_written(boxes) >= most) {
+            boxes_ = std::move(boxes);
+            pixel_size_ = size;
+        }
+    if (boxes_.isEmpty()) {
+        boxes_ = smallest;
+        pixel_size_ = smallest_value;
     }
-    if (std::all_of(boxes_.begin(), boxes_.end(), [](const QRectF& b) { return b.isEmpty(); }))
-        pixel_size_ = 0;
 }
 
 // A point outside the plot (the view zoomed past it) gets no score.
