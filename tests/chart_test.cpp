@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QDate>
 #include <QDir>
@@ -119,9 +120,9 @@ QList<QRectF> name_boxes(QWidget* chart_window)
     return boxes;
 }
 
-// A class of `n`: the roster's names, then numbered ones, with scores of
-// one or two digits.
-void fill_class(qsizetype n)
+// A class of `n`: the roster's names, then numbered ones, with scores
+// spread over `count` whole numbers from `low` on.
+void fill_class(qsizetype n, long low = -5, long count = 23)
 {
     chengji = scores::ScoreTable();
     for (qsizetype i = 0; i < n; ++i) {
@@ -129,8 +130,97 @@ void fill_class(qsizetype n)
         if (i >= qsizetype(cqmd.size()))
             for (char d : std::to_string(std::size_t(i) / cqmd.size()))
                 name += char32_t(d);
-        chengji.set(name, long(i * 37 % 23) - 5);
+        chengji.set(name, long(i * 37 % count) + low);
     }
+}
+
+// The scores written at the points: for each shown point its text (empty
+// when left to the read-out) and its box.
+QStringList value_texts(QWidget* chart_window)
+{
+    return chart_window->property("value_texts").toStringList();
+}
+
+QList<QRectF> value_boxes(QWidget* chart_window)
+{
+    return chart_window->property("value_boxes").value<QList<QRectF>>();
+}
+
+// What is wrong with the scores written: a box outside the plot, two boxes
+// overlapping, a text other than the point's score. Empty when nothing is.
+QString value_faults(QWidget* chart_window, const QStringList& listed)
+{
+    const QStringList texts = value_texts(chart_window);
+    const QList<QRectF> boxes = value_boxes(chart_window);
+    const QRectF area = chart_in(chart_window)->plotArea();
+    if (texts.size() != boxes.size() || texts.size() != listed.size())
+        return QStringLiteral("%1 texts, %2 boxes, %3 points").arg(texts.size()).arg(boxes.size()).arg(listed.size());
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].isEmpty())
+            continue;
+        if (texts[i] != listed[i])
+            return QStringLiteral("point %1 reads %2").arg(i).arg(texts[i]);
+        if (!area.contains(boxes[i]))
+            return QStringLiteral("point %1 leaves the plot").arg(i);
+        for (qsizetype j = 0; j < i; ++j)
+            if (boxes[j].intersects(boxes[i]))
+                return QStringLiteral("points %1 and %2 overlap").arg(j).arg(i);
+    }
+    return {};
+}
+
+// The first point whose centre stands in the plot.
+qsizetype first_shown(QWidget* chart_window)
+{
+    QChart* chart = chart_in(chart_window);
+    const double x0 = chart->mapToPosition(QPointF(0, 0), series_of(chart_window)).x();
+    const double slot = chart->mapToPosition(QPointF(1, 0), series_of(chart_window)).x() - x0;
+    return std::max<qsizetype>(0, qsizetype(std::ceil((chart->plotArea().left() - x0) / slot - 1e-6)));
+}
+
+qsizetype written(QWidget* chart_window)
+{
+    const QStringList texts = value_texts(chart_window);
+    return texts.size() - texts.count(QString());
+}
+
+QStringList listed_scores()
+{
+    QStringList listed;
+    for (const auto& e : chengji)
+        listed << QString::fromStdString(scores::decimal_form(e.score));
+    return listed;
+}
+
+QCategoryAxis* score_axis(QWidget* chart_window)
+{
+    return qobject_cast<QCategoryAxis*>(values_of(chart_window));
+}
+
+// What is wrong with the marks of the score axis: a label that is not a
+// whole number, one away from its place, a step other than 1, 2 or 5 times
+// a power of ten, a mark outside the range. Empty when nothing is.
+QString tick_faults(QWidget* chart_window)
+{
+    QCategoryAxis* axis = score_axis(chart_window);
+    const QStringList labels = axis->categoriesLabels();
+    if (labels.size() < 2)
+        return QStringLiteral("%1 marks").arg(labels.size());
+    static const QRegularExpression whole(QStringLiteral("^-?[1-9][0-9]*$|^0$"));
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const double at = axis->endValue(labels[i]);
+        // Exact while a double holds every whole number; beyond, to its precision.
+        if (!whole.match(labels[i]).hasMatch() || std::abs(labels[i].toDouble() - at) > std::abs(at) * 1e-15)
+            return QStringLiteral("mark %1 at %2").arg(labels[i]).arg(at, 0, 'g', 17);
+        if (at < axis->min() || at > axis->max())
+            return QStringLiteral("mark %1 outside %2..%3").arg(labels[i]).arg(axis->min()).arg(axis->max());
+    }
+    const double step = labels[1].toDouble() - labels[0].toDouble();
+    const double leading = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const bool nice = std::abs(leading - 1) < 1e-9 || std::abs(leading - 2) < 1e-9 || std::abs(leading - 5) < 1e-9;
+    if (step < 1 || !nice)
+        return QStringLiteral("step %1").arg(step, 0, 'g', 17);
+    return {};
 }
 
 QScreen* screen_sized(const QSize& size)
@@ -403,6 +493,41 @@ private slots:
         }));
     }
 
+    void leaves_full_screen_at_its_own_size_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("全屏") << QStringLiteral("全屏");
+        QTest::newRow("F11") << QStringLiteral("F11");
+        QTest::newRow("Esc") << QStringLiteral("Esc");
+    }
+
+    // Also where the window's own state forgets full screen once the window
+    // has taken the screen's size (no window manager keeps it there).
+    void leaves_full_screen_at_its_own_size()
+    {
+        QFETCH(QString, leave);
+        put_main_window_on(screen_sized(QSize(1280, 800)));
+        QVERIFY(press_chart([&](QWidget* chart) {
+            const QRect before = chart->geometry();
+            QAction* full = tool(chart, QStringLiteral("全屏"));
+            full->trigger();
+            [&] { QTRY_VERIFY(chart->windowHandle()->windowStates() & Qt::WindowFullScreen); }();
+            [&] { QCOMPARE(chart->geometry(), chart->screen()->geometry()); }();
+            chart->activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(chart)); }();
+            if (leave == QStringLiteral("全屏"))
+                full->trigger();
+            else if (leave == QStringLiteral("F11"))
+                QTest::keyClick(chart, Qt::Key_F11);
+            else
+                QTest::keyClick(chart, Qt::Key_Escape);
+            [&] { QTRY_COMPARE(chart->geometry(), before); }();
+            [&] { QVERIFY(!full->isChecked()); }();
+            [&] { QVERIFY(!chart->isFullScreen()); }();
+            return true;
+        }));
+    }
+
     void toolbar_in_chinese()
     {
         QVERIFY(press_chart([](QWidget* chart) {
@@ -423,13 +548,13 @@ private slots:
         QTest::addColumn<int>("names");
         QTest::addColumn<int>("least_name");    // the smallest name size allowed
         QTest::addColumn<bool>("side_by_side");
-        QTest::addColumn<bool>("scores");       // whether the scores are written
+        QTest::addColumn<bool>("all_scores");   // whether every score is written
         QTest::newRow("6 on 1280") << QSize(1280, 800) << 6 << 20 << true << true;
         QTest::newRow("6 on 1024") << QSize(1024, 768) << 6 << 20 << true << true;
         QTest::newRow("42 on 1280") << QSize(1280, 800) << 42 << 16 << false << true;
-        QTest::newRow("42 on 1024") << QSize(1024, 768) << 42 << 12 << false << false;
-        QTest::newRow("200 on 1280") << QSize(1280, 800) << 200 << 1 << false << false;
-        QTest::newRow("200 on 1024") << QSize(1024, 768) << 200 << 1 << false << false;
+        QTest::newRow("42 on 1024") << QSize(1024, 768) << 42 << 12 << false << true;
+        QTest::newRow("200 on 1280") << QSize(1280, 800) << 200 << 1 << false << true;
+        QTest::newRow("200 on 1024") << QSize(1024, 768) << 200 << 1 << false << true;
     }
 
     void fits_names_and_scores_to_the_room()
@@ -438,21 +563,106 @@ private slots:
         QFETCH(int, names);
         QFETCH(int, least_name);
         QFETCH(bool, side_by_side);
-        QFETCH(bool, scores);
+        QFETCH(bool, all_scores);
         put_main_window_on(screen_sized(screen));
         fill_class(names);
-        QStringList listed;
-        for (const auto& e : chengji)
-            listed << QString::fromStdString(scores::decimal_form(e.score));
+        const QStringList listed = listed_scores();
         QVERIFY(press_chart([&](QWidget* chart) {
             const int size = name_font(chart).pixelSize();
             [&] { QVERIFY2(size >= least_name, qPrintable(QString::number(size))); }();
             [&] { QCOMPARE(name_angle(chart), side_by_side ? 0 : -90); }();
             // Beyond what fits at 12 px the names shrink with their room.
             [&] { QVERIFY(names < 200 || size < 12); }();
-            [&] { QCOMPARE(value_size(chart) >= 16, scores); }();
-            [&] { QCOMPARE(value_size(chart) == 0, !scores); }();
-            [&] { QCOMPARE(chart->property("value_texts").toStringList(), scores ? listed : QStringList()); }();
+            [&] { QVERIFY2(value_size(chart) >= 16, qPrintable(QString::number(value_size(chart)))); }();
+            [&] { QVERIFY2(value_faults(chart, listed).isEmpty(), qPrintable(value_faults(chart, listed))); }();
+            [&] { QVERIFY2((value_texts(chart) == listed) == all_scores, qPrintable(QString::number(written(chart)))); }();
+            return true;
+        }));
+    }
+
+    void writes_the_scores_that_have_room_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("names");
+        QTest::addColumn<QString>("tool");      // pressed before looking
+        QTest::addColumn<int>("least");         // the fewest scores written
+        QTest::newRow("42 on 1280") << QSize(1280, 800) << 42 << QString() << 41;
+        QTest::newRow("42 on 1024") << QSize(1024, 768) << 42 << QString() << 38;
+        QTest::newRow("60 on 1280") << QSize(1280, 800) << 60 << QString() << 48;
+        QTest::newRow("42 zoomed in") << QSize(1280, 800) << 42 << QStringLiteral("放大") << 10;
+        QTest::newRow("42 zoomed out") << QSize(1280, 800) << 42 << QStringLiteral("缩小") << 15;
+        QTest::newRow("200 on 1280") << QSize(1280, 800) << 200 << QString() << 10;
+    }
+
+    // Scores of three characters among them ("-10") cost no other score its
+    // place: each is written where it has room, at 16 px or more, inside the
+    // plot and clear of every other, also after zooming.
+    void writes_the_scores_that_have_room()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, names);
+        QFETCH(QString, tool);
+        QFETCH(int, least);
+        put_main_window_on(screen_sized(screen));
+        fill_class(names, -10, 60);
+        QVERIFY(press_chart([&](QWidget* chart) {
+            if (!tool.isEmpty())
+                ::tool(chart, tool)->trigger();
+            const QStringList shown = listed_scores().mid(first_shown(chart), value_texts(chart).size());
+            [&] { QVERIFY2(value_size(chart) >= 16, qPrintable(QString::number(value_size(chart)))); }();
+            [&] { QVERIFY2(written(chart) >= least, qPrintable(QString::number(written(chart)))); }();
+            [&] { QVERIFY2(value_faults(chart, shown).isEmpty(), qPrintable(value_faults(chart, shown))); }();
+            return true;
+        }));
+    }
+
+    void marks_the_score_axis_at_whole_numbers_data()
+    {
+        QTest::addColumn<QString>("unit");      // what one step of the scores counts
+        QTest::addColumn<long>("count");        // how many different scores
+        QTest::addColumn<QStringList>("tools"); // pressed before looking
+        QTest::addColumn<QRectF>("box");        // zoomed into, in plot fractions
+        const QStringList none;
+        const QRectF whole;
+        QTest::newRow("as opened") << QStringLiteral("1") << 60L << none << whole;
+        QTest::newRow("flat") << QStringLiteral("1") << 1L << none << whole;
+        QTest::newRow("zoomed in") << QStringLiteral("1") << 60L << QStringList{"放大"} << whole;
+        QTest::newRow("zoomed in twice") << QStringLiteral("1") << 60L << QStringList{"放大", "放大"} << whole;
+        QTest::newRow("zoomed out") << QStringLiteral("1") << 60L << QStringList{"缩小"} << whole;
+        QTest::newRow("box") << QStringLiteral("1") << 60L << none << QRectF(0.13, 0.21, 0.37, 0.29);
+        QTest::newRow("small box") << QStringLiteral("1") << 60L << none << QRectF(0.4, 0.4, 0.1, 0.03);
+        QTest::newRow("reset") << QStringLiteral("1") << 60L << QStringList{"放大", "复原"} << whole;
+        QTest::newRow("30 digits") << QStringLiteral("1") + QString(28, '0') << 16L << none << whole;
+        QTest::newRow("30 digits zoomed") << QStringLiteral("1") + QString(28, '0') << 16L << QStringList{"放大"}
+                                          << QRectF(0.3, 0.3, 0.3, 0.3);
+    }
+
+    // Scores are whole numbers: so are the marks, at steps of 1, 2 or 5
+    // times a power of ten, written digit for digit, whatever the zoom.
+    void marks_the_score_axis_at_whole_numbers()
+    {
+        QFETCH(QString, unit);
+        QFETCH(long, count);
+        QFETCH(QStringList, tools);
+        QFETCH(QRectF, box);
+        put_main_window_on(screen_sized(QSize(1280, 800)));
+        chengji = scores::ScoreTable();
+        for (long i = 0; i < 42; ++i)
+            chengji.set(to_name(QStringLiteral("生%1").arg(i)), (i * 37 % count - 10 * (count > 1)) * mpz_class(unit.toStdString()));
+        QVERIFY(press_chart([&](QWidget* chart) {
+            for (const QString& t : tools)
+                tool(chart, t)->trigger();
+            const QRectF area = chart_in(chart)->plotArea();
+            if (box.isValid())
+                chart_in(chart)->zoomIn(QRectF(area.left() + box.left() * area.width(), area.top() + box.top() * area.height(),
+                                               box.width() * area.width(), box.height() * area.height()));
+            const QString faults = tick_faults(chart);
+            [&] { QVERIFY2(faults.isEmpty(), qPrintable(faults + " in " + score_axis(chart)->categoriesLabels().join(' '))); }();
+            if (unit.size() > 20)
+                [&] { QVERIFY(score_axis(chart)->categoriesLabels().last().size() >= 29); }();
+            chart_in(chart)->scroll(0, 23);
+            const QString panned = tick_faults(chart);
+            [&] { QVERIFY2(panned.isEmpty(), qPrintable(panned + " in " + score_axis(chart)->categoriesLabels().join(' '))); }();
             return true;
         }));
     }
@@ -565,6 +775,8 @@ private slots:
             printer.setOutputFileName(pdf);
             bool printed = false;
             QMetaObject::invokeMethod(chart, "prepare_printer", Q_ARG(QPrinter*, &printer));
+            // The print dialog's print to file is named after it.
+            [&] { QCOMPARE(printer.docName(), QStringLiteral("成长记录")); }();
             QMetaObject::invokeMethod(chart, "print_to", Q_RETURN_ARG(bool, printed), Q_ARG(QPrinter*, &printer));
             [&] { QVERIFY(printed); }();
             return true;
@@ -573,6 +785,7 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)"))), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page rot:\\s+0\\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+成长记录\\n"))), qPrintable(info));
         const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
         const QDate today = QDate::currentDate();
         QVERIFY2(text.contains(QStringLiteral("打印日期：%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day())),

@@ -9,7 +9,7 @@ packages=(
     cmake ninja-build g++ pkgconf
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
     libgmp-dev
-    fonts-arphic-uming
+    fonts-arphic-uming fonts-wqy-microhei
 )
 if [[ "${1:-}" == "--package" ]]; then
     packages+=(

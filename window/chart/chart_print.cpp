@@ -15,6 +15,8 @@ void set_print_defaults(QPrinter& printer)
 {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
+    // The print dialog names the file it prints to after the document.
+    printer.setDocName(QStringLiteral("成长记录"));
 }
 
 QString print_date(const QDate& date)

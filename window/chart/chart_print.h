@@ -8,7 +8,8 @@ class QPrinter;
 
 namespace classroom {
 
-// What a chart prints before the print dialog changes it: A4, landscape.
+// What a chart prints before the print dialog changes it: A4, landscape,
+// named 成长记录.
 void set_print_defaults(QPrinter& printer);
 
 // "打印日期：<年>年<月>月<日>日".

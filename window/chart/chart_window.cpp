@@ -1,15 +1,18 @@
 #include "chart_window.h"
 
 #include "chart_colors.h"
+#include "chart_font.h"
 #include "chart_print.h"
 #include "chart_view.h"
 #include "label_fit.h"
 #include "name_labels.h"
 #include "score_text.h"
 #include "value_labels.h"
+#include "value_ticks.h"
 
 #include <QActionGroup>
 #include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -24,7 +27,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -74,6 +76,8 @@ QStringList names_of(const QList<ChartPoint>& points)
 constexpr double axis_room = 8;
 // At most this share of the chart's height goes to upright names.
 constexpr double most_name_share = 0.35;
+// The least height between two marks of the score axis.
+constexpr double tick_room = 60;
 
 } // namespace
 
@@ -127,12 +131,15 @@ void ChartWindow::build_chart()
     categories_->setLabelsVisible(false);
     // A flat line (all scores equal) still gets a range to show it in.
     const double pad = high > low ? (high - low) * 0.08 : std::max(1.0, std::abs(high) * 0.05);
-    auto* values = new QValueAxis;
+    // Its marks are labels of this program's own (see fit_score_axis):
+    // the axis's own are doubles in a printf format.
+    auto* values = new QCategoryAxis;
+    values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     values->setRange(low - pad, high + pad);
     values->applyNiceNumbers();
-    values->setLabelFormat(QStringLiteral("%.6g"));
-    values->setLabelsFont(sized(QFont(), 18));
+    values->setLabelsFont(sized(chart_font(QFont::Bold), 18));
     values->setLabelsColor(label_color);
+    score_axis_ = values;
 
     chart_->addSeries(series_);
     chart_->addAxis(categories_, Qt::AlignBottom);
@@ -156,6 +163,7 @@ void ChartWindow::build_chart()
     connect(chart_, &QChart::plotAreaChanged, this, &ChartWindow::lay_out_labels);
     connect(categories_, &QBarCategoryAxis::rangeChanged, this, &ChartWindow::lay_out_labels);
     connect(values, &QValueAxis::rangeChanged, this, &ChartWindow::lay_out_labels);
+    fit_score_axis();
 }
 
 void ChartWindow::build_toolbar()
@@ -192,8 +200,9 @@ void ChartWindow::build_toolbar()
 // the screen's size itself, and its own size back after.
 void ChartWindow::set_full_screen(bool on)
 {
-    if (on == isFullScreen())
+    if (on == full_screen_on_)
         return;
+    full_screen_on_ = on;
     if (on) {
         normal_geometry_ = geometry();
         showFullScreen();
@@ -224,6 +233,7 @@ ShownRange ChartWindow::shown_range() const
 // so the names' slots, do not depend on it, so this settles at once.
 void ChartWindow::lay_out_labels()
 {
+    fit_score_axis();
     const ShownRange range = shown_range();
     const QRectF area = chart_->plotArea();
     names_->lay_out(range, area.bottom() + axis_room, chart_->size().height() * most_name_share);
@@ -234,11 +244,28 @@ void ChartWindow::lay_out_labels()
         chart_->setMargins(margins);
 }
 
+// Marks at whole scores for the range shown, as many as the height holds.
+// Set anew only when they change, since new labels change the plot's width.
+void ChartWindow::fit_score_axis()
+{
+    const int most = std::max(1, int(chart_->plotArea().height() / tick_room));
+    const QList<Tick> ticks = whole_ticks(score_axis_->min(), score_axis_->max(), most);
+    if (ticks == ticks_)
+        return;
+    ticks_ = ticks;
+    for (const QString& label : score_axis_->categoriesLabels())
+        score_axis_->remove(label);
+    score_axis_->setStartValue(score_axis_->min());
+    for (const Tick& tick : ticks)
+        score_axis_->append(tick.text, tick.value);
+}
+
 QFont ChartWindow::name_font() const { return names_->font(); }
 int ChartWindow::name_angle() const { return names_->angle(); }
 QList<QRectF> ChartWindow::name_boxes() const { return names_->boxes(); }
 int ChartWindow::value_pixel_size() const { return values_->pixel_size(); }
 QStringList ChartWindow::value_texts() const { return values_->texts(); }
+QList<QRectF> ChartWindow::value_boxes() const { return values_->boxes(); }
 
 void ChartWindow::show_point(const QPointF& point, bool entered)
 {
@@ -293,11 +320,14 @@ void ChartWindow::closeEvent(QCloseEvent* event)
 }
 
 // Keeps "全屏" pressed exactly while the window is full screen, also when
-// something else than the button changes that.
+// the window manager enters or leaves it.
 void ChartWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && full_screen_)
+    if (event->type() != QEvent::WindowStateChange || !full_screen_)
+        return;
+    const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen;
+    if (was != isFullScreen())
         full_screen_->setChecked(isFullScreen());
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "chart_facility.h"
+#include "value_ticks.h"
 
 #include <QFont>
 #include <QWidget>
 
 class QAction;
 class QBarCategoryAxis;
+class QCategoryAxis;
 class QChart;
 class QLineSeries;
 class QPrinter;
@@ -32,6 +34,7 @@ class ChartWindow : public QWidget {
     Q_PROPERTY(QList<QRectF> name_boxes READ name_boxes)
     Q_PROPERTY(int value_pixel_size READ value_pixel_size)
     Q_PROPERTY(QStringList value_texts READ value_texts)
+    Q_PROPERTY(QList<QRectF> value_boxes READ value_boxes)
 
 public:
     ChartWindow(const QList<ChartPoint>& points, QScreen* screen);
@@ -42,6 +45,7 @@ public:
     QList<QRectF> name_boxes() const;
     int value_pixel_size() const;
     QStringList value_texts() const;
+    QList<QRectF> value_boxes() const;
 
     // The two steps around the print dialog: the printer's defaults, and
     // the chart printed on it as shown. False when the printer would not start.
@@ -63,6 +67,7 @@ private:
     void set_full_screen(bool on);
     ShownRange shown_range() const;
     void lay_out_labels();
+    void fit_score_axis();
     void show_point(const QPointF& point, bool entered);
     void save_picture();
     void print();
@@ -71,10 +76,15 @@ private:
     QChart* chart_ = nullptr;
     QLineSeries* series_ = nullptr;
     QBarCategoryAxis* categories_ = nullptr;
+    QCategoryAxis* score_axis_ = nullptr;
+    QList<Tick> ticks_;
     NameLabels* names_ = nullptr;
     ValueLabels* values_ = nullptr;
     ChartView* view_ = nullptr;
     QAction* full_screen_ = nullptr;
+    // Full screen as the window has set it: without a window manager the
+    // window's own state forgets it as soon as the window takes the screen.
+    bool full_screen_on_ = false;
     QRect normal_geometry_;
     int bottom_margin_ = 0;
 };

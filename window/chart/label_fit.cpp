@@ -15,9 +15,9 @@ constexpr int reference_size = 100;
 // shrink with the slots, down to marks that zooming in makes readable.
 constexpr int largest_name = 32;
 constexpr int readable_name = 20;
+// Below this upright names give up the air between them before their size.
+constexpr int least_airy_name = 14;
 constexpr int smallest_name = 4;
-constexpr int largest_value = 28;
-constexpr int smallest_value = 16;
 
 // The estimate from the reference size first, so that a font of each size
 // is made only near the size that fits.
@@ -30,13 +30,14 @@ bool fits_in(const QFont& font, int size, const WidestText& widest, double room)
 
 bool fits_side_by_side(const QFont& font, int size, const WidestText& widest, double slot)
 {
-    return fits_in(font, size, widest, slot - name_gap(size, 0));
+    return fits_in(font, size, widest, slot - name_gap(size, 0, Gap::visible));
 }
 
 // The quick estimate first; the names' own ink decides.
-bool fits_upright(const QFont& font, const MeasuredTexts& names, const ShownRange& range, int size, InkBand& ink)
+bool fits_upright(const QFont& font, const MeasuredTexts& names, const ShownRange& range, int size, Gap gap,
+                  InkBand& ink)
 {
-    const double room = range.slot - name_gap(size, -90);
+    const double room = range.slot - name_gap(size, -90, gap);
     if (names.ink(range, size).height() > room + 1)
         return false;
     ink = names.measured_ink(range, sized(font, size));
@@ -64,6 +65,11 @@ MeasuredTexts::MeasuredTexts(QStringList texts, const QFont& font, Ink ink) : te
         const QRectF inked = metrics.tightBoundingRect(t);
         inks_.push_back({inked.top(), inked.bottom()});
     }
+}
+
+double MeasuredTexts::width(qsizetype i, int pixel_size) const
+{
+    return widths_[std::size_t(i)] * pixel_size / reference_size;
 }
 
 WidestText MeasuredTexts::widest(const ShownRange& range) const
@@ -105,11 +111,16 @@ InkBand MeasuredTexts::measured_ink(const ShownRange& range, const QFont& font) 
     return band;
 }
 
-double name_gap(int pixel_size, int angle)
+double name_gap(int pixel_size, int angle, Gap gap)
 {
-    return angle == 0 ? 0.5 * pixel_size : std::max(0.5, 0.05 * pixel_size);
+    if (angle == 0)
+        return 0.5 * pixel_size;
+    return gap == Gap::visible ? std::max(2.0, 0.2 * pixel_size) : std::max(0.5, 0.05 * pixel_size);
 }
 
+// 20 px and more first, with air between upright names if there is room
+// for it, else without; below 20 px a pixel or two of size goes before the
+// air between the names, down to 14 px.
 NameFit fit_names(const QFont& font, const MeasuredTexts& names, const ShownRange& range)
 {
     const WidestText widest = names.widest(range);
@@ -118,24 +129,23 @@ NameFit fit_names(const QFont& font, const MeasuredTexts& names, const ShownRang
     for (int size = largest_name; size >= readable_name; --size)
         if (fits_side_by_side(font, size, widest, slot))
             return {size, 0, {}};
-    for (int size = largest_name; size >= readable_name; --size)
-        if (fits_upright(font, names, range, size, ink))
+    for (Gap gap : {Gap::visible, Gap::tight})
+        for (int size = largest_name; size >= readable_name; --size)
+            if (fits_upright(font, names, range, size, gap, ink))
+                return {size, -90, ink};
+    for (int size = readable_name - 1; size >= least_airy_name; --size) {
+        if (fits_side_by_side(font, size, widest, slot))
+            return {size, 0, {}};
+        if (fits_upright(font, names, range, size, Gap::visible, ink))
             return {size, -90, ink};
+    }
     for (int size = readable_name - 1; size > smallest_name; --size) {
         if (fits_side_by_side(font, size, widest, slot))
             return {size, 0, {}};
-        if (fits_upright(font, names, range, size, ink))
+        if (fits_upright(font, names, range, size, Gap::tight, ink))
             return {size, -90, ink};
     }
     return {smallest_name, -90, names.ink(range, smallest_name)};
-}
-
-int fit_values(const QFont& font, const WidestText& widest, double slot)
-{
-    for (int size = largest_value; size >= smallest_value; --size)
-        if (fits_in(font, size, widest, slot - 0.3 * size))
-            return size;
-    return 0;
 }
 
 } // namespace classroom

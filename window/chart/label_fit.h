@@ -45,6 +45,8 @@ public:
 
     const QString& text(qsizetype i) const { return texts_[i]; }
     qsizetype size() const { return texts_.size(); }
+    // The advance of text `i` at `pixel_size`, estimated from the reference size.
+    double width(qsizetype i, int pixel_size) const;
     // The text of the range that is widest at the reference size.
     WidestText widest(const ShownRange& range) const;
     // The band that the range's ink covers at `pixel_size`: estimated from
@@ -66,16 +68,14 @@ struct NameFit {
     InkBand ink;     // of the names shown, upright
 };
 
-// Room left between two names, side by side or upright.
-double name_gap(int pixel_size, int angle);
+// Room left between two names, side by side or upright: upright, air that
+// can be seen, or the least that keeps them apart.
+enum class Gap { visible, tight };
+double name_gap(int pixel_size, int angle, Gap gap);
 
 // The names of `range` in its slots; upright, a name takes the room of its
 // ink.
 NameFit fit_names(const QFont& font, const MeasuredTexts& names, const ShownRange& range);
-
-// The pixel size for the scores written at the points, or 0 when they do
-// not fit and are left to the hover read-out.
-int fit_values(const QFont& font, const WidestText& widest, double slot);
 
 // `font` at `pixel_size`.
 QFont sized(QFont font, int pixel_size);

@@ -1,6 +1,7 @@
 #include "name_labels.h"
 
 #include "chart_colors.h"
+#include "chart_font.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,7 +11,7 @@
 namespace classroom {
 
 NameLabels::NameLabels(const QStringList& names, QGraphicsItem* parent)
-    : QGraphicsItem(parent), names_(names, QFont(), MeasuredTexts::Ink::measured)
+    : QGraphicsItem(parent), names_(names, chart_font(QFont::DemiBold), MeasuredTexts::Ink::measured)
 {
     // An upright name longer than the room below the axis runs off its end.
     setFlag(ItemClipsToShape);
@@ -25,8 +26,9 @@ void NameLabels::lay_out(const ShownRange& range, double top, double most_extent
         extent_ = 0;
         return;
     }
-    fit_ = fit_names(QFont(), names_, range);
-    font_ = sized(QFont(), fit_.pixel_size);
+    const QFont face = chart_font(QFont::DemiBold);
+    fit_ = fit_names(face, names_, range);
+    font_ = sized(face, fit_.pixel_size);
     const QFontMetricsF metrics(font_);
     const double along = fit_.angle == 0 ? metrics.height() : metrics.horizontalAdvance(names_.widest(range).text);
     extent_ = std::min(along, most_extent);

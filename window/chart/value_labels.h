@@ -10,31 +10,38 @@ class QLineSeries;
 
 namespace classroom {
 
-// Each point's score written above it (below it at the top of the plot),
-// drawn here because the series' own point labels know only doubles: the
-// score stays in the listing's decimal form. Written only while every shown
-// score fits its slot; otherwise the hover read-out gives them.
+// Each point's score written next to it, drawn here because the series' own
+// point labels know only doubles: the score stays in the listing's decimal
+// form. A score is written where it has room inside the plot, above its
+// point, below it or on a slant beside it, clear of the other scores and of
+// the markers, and if it can be of the line through its point; one without
+// room is left to the hover read-out.
 class ValueLabels : public QGraphicsItem {
 public:
     ValueLabels(const QList<ChartPoint>& points, QChart* chart, QLineSeries* series);
 
     void lay_out(const ShownRange& range);
 
-    // 0 while the scores are not written.
+    // 0 while no score is written.
     int pixel_size() const { return pixel_size_; }
-    // The texts written, in table order, one per shown point.
+    // One per shown point, in table order: the text written, empty for a
+    // score left to the read-out, and where it stands.
     QStringList texts() const;
+    QList<QRectF> boxes() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    QList<QRectF> place(int pixel_size, const QList<QPointF>& at) const;
+
     QChart* chart_;
     QLineSeries* series_;
     std::vector<double> values_;
     MeasuredTexts texts_;
     ShownRange range_;
     int pixel_size_ = 0;
+    QList<QRectF> boxes_;
 };
 
 } // namespace classroom
