@@ -26,6 +26,7 @@ QStringList shown_scores(const QList<ChartPoint>& points)
 
 constexpr int largest_value = 28;
 constexpr int smallest_value = 16;
+constexpr double densest_slot = 4;
 // Room between a point's centre and its score, beyond the marker.
 constexpr double marker_room = 9;
 // Half a marker, and a pixel of air around it.
@@ -143,13 +144,16 @@ ValueLabels::ValueLabels(const QList<ChartPoint>& points, QChart* chart, QLineSe
 
 // The largest size at which as many scores have room as at the smallest:
 // one score short of room at the plot's edge costs the others no size.
+// Points closer together than `densest_slot` pixels leave a score no room
+// clear of the markers beside it: their scores are in the hover read-out,
+// and a chart of thousands of names opens without trying them all.
 void ValueLabels::lay_out(const ShownRange& range)
 {
     prepareGeometryChange();
     range_ = range;
     boxes_.clear();
     pixel_size_ = 0;
-    if (range.empty())
+    if (range.empty() || chart_->plotArea().width() / double(range.last - range.first + 1) < densest_slot)
         return;
     QList<QPointF> at;
     at.reserve(range.last - range.first + 1);
