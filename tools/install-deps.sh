@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkgconf
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
-    libgmp-dev
+    libgmp-dev libzip-dev libfreexl-dev libxlsxwriter-dev
     fonts-arphic-uming fonts-wqy-microhei
 )
 if [[ "${1:-}" == "--package" ]]; then
@@ -22,7 +22,10 @@ if [[ "${1:-}" == "--test" ]]; then
         libgtest-dev libbenchmark-dev poppler-utils
         clang libclang-rt-14-dev
         xvfb xauth x11-utils libx11-dev libxdamage-dev
-        xdg-user-dirs
+        xdg-user-dirs desktop-file-utils python3-openpyxl
+        acl fuse3 exfat-fuse exfatprogs fusefat dosfstools ntfs-3g
+        sshfs openssh-server openssh-client
+        weston qt6-wayland
     )
 fi
 
