@@ -1,4 +1,6 @@
 // The teacher's words for every failure the core and the actions report.
+#include "action.h"
+#include "capture.h"
 #include "error.h"
 #include "failure_words.h"
 #include "failures.h"
@@ -9,6 +11,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <unistd.h>
 
 using namespace classroom;
 using scores::ScoreError;
@@ -56,7 +61,11 @@ TEST(SaveWords, SayWhatHappenedAndWhatToDo)
         {Step::write, EIO, "读写磁盘出错，可能是 U 盘或硬盘有问题（" + here() + "）"},
         {Step::check_target, ELOOP, "zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（" + file + "）"},
         {Step::write_in_place, EWOULDBLOCK, "另一个程序正在使用 zsm1.pkl（可能是同时打开的另一个成长记录），请稍等一会儿（" + file + "）"},
-        {Step::write, EBADF, "保存时出错：" + std::string(std::strerror(EBADF))},
+        {Step::rename, ENOTCONN,
+         "连不上成绩文件所在的 U 盘或网络文件夹（" + here() + "），可能是 U 盘被拔掉或网络断了；插回 U 盘或连好网络"},
+        {Step::create, ESTALE,
+         "连不上成绩文件所在的 U 盘或网络文件夹（" + here() + "），可能是 U 盘被拔掉或网络断了；插回 U 盘或连好网络"},
+        {Step::write, EBADF, "出了一个意外的错误（" + file + "）；如果再按几次“关闭”还是这样，请找管理电脑的人帮忙"},
     };
     for (const SaveCase& c : cases)
         EXPECT_EQ(text(action_failure_words(file_error(c.step, c.errnum))), "没有保存：" + c.cause + save_advice)
@@ -97,8 +106,14 @@ std::vector<StartCase> start_cases()
          here() + " 里有一个名叫 zsm1.pkl 的文件夹，成绩文件不能用这个名字。\n请把这个文件夹移走或改名，再启动成长记录。"},
         {"unreadable", file_error(Step::open, EACCES),
          "没有权限读取成绩文件 " + path + "。\n请让管理电脑的人把它设为可读，再启动成长记录。"},
-        {"disk", file_error(Step::read, EIO), "读取成绩文件 " + path + " 时磁盘出错，可能是 U 盘或硬盘有问题。"},
-        {"other", file_error(Step::read, EBADF), "读取成绩文件 " + path + " 时出错。"},
+        {"disk", file_error(Step::read, EIO),
+         "读取成绩文件 " + path + " 时磁盘出错，可能是 U 盘或硬盘有问题。\n"
+             "请先把这个文件复制到别处留好，再请管理电脑的人检查 U 盘或硬盘。"},
+        {"cut off", file_error(Step::examine, ENOTCONN),
+         "连不上成绩文件 " + path + " 所在的 U 盘或网络文件夹。\n请插回 U 盘或连好网络，再启动成长记录。"},
+        {"other", file_error(Step::read, EBADF),
+         "读取成绩文件 " + path + " 时出错。\n请看看 U 盘或网络文件夹是否连好，再启动成长记录。"
+             "如果还是这样，请找管理电脑的人帮忙。"},
     };
 }
 
@@ -106,8 +121,6 @@ TEST(StartUpWords, SayWhatHappenedAndWhatToDo)
 {
     for (const StartCase& c : start_cases())
         EXPECT_EQ(text(start_up_failure_words(c.failure)), c.words) << c.name;
-    EXPECT_EQ(text(start_up_failure_words(std::runtime_error("cannot write the listing"))),
-              "出错了：cannot write the listing");
 }
 
 struct RejectedCase {
@@ -140,13 +153,136 @@ TEST(RejectedPointsWords, QuoteWhatWasTypedShortAndPlain)
         EXPECT_EQ(text(action_failure_words(RejectedText("report", c.typed))), c.words) << c.name;
 }
 
-TEST(OtherWords, ChartModuleAndAnythingElse)
+const QString chart_module = QStringLiteral("/opt/成长记录/lib/libchart.so");
+const QString export_file = QStringLiteral("/home/老师/文档/成绩.xlsx");
+
+struct OtherCase {
+    const char* name;
+    std::shared_ptr<const std::exception> failure;
+    std::string after_press;
+    std::string at_start_up;
+};
+
+std::vector<OtherCase> other_cases()
 {
-    EXPECT_EQ(text(action_failure_words(ChartUnavailable("report", QStringLiteral("/x/libchart.so：not found")))),
-              "成长图表打不开。请重新安装成长记录，或请管理电脑的人帮忙。\n/x/libchart.so：not found");
-    EXPECT_EQ(text(action_failure_words(std::runtime_error("cannot write the listing"))),
-              "出错了：cannot write the listing");
-    EXPECT_EQ(text(action_failure_words(std::bad_alloc())), "出错了：电脑的内存不够用。");
+    const std::string module = chart_module.toStdString();
+    const std::string file = export_file.toStdString();
+    const auto file_failure = [](QFileDevice::FileError kind) {
+        return std::make_shared<FileFailure>(export_file, kind, QStringLiteral("No space left on device"));
+    };
+    const std::string unknown_press =
+        "出了一个意外的问题，这一步没有做完；已经记下的分数都还在。请再试一次；如果还是不行，请找管理电脑的人帮忙。";
+    const std::string unknown_start =
+        "出了一个意外的问题。请再启动一次成长记录；如果还是这样，请把下面的技术信息给管理电脑的人看。";
+    const std::string chart = "成长图表打不开。图表组件 " + module +
+                              " 不见了或者坏了，请重新安装成长记录，或者请管理电脑的人帮忙。分数不受影响，照常可以记录和保存。";
+    return {
+        {"chart module",
+         std::make_shared<ChartUnavailable>("cannot load the chart module: file not found", chart_module), chart,
+         unknown_start},
+        {"memory", std::make_shared<std::bad_alloc>(),
+         "电脑的内存不够用了，这一步没有做完。请关掉一些别的程序，再试一次；分数都还在。",
+         "电脑的内存不够用，成长记录打不开。请关掉一些别的程序，再启动成长记录。"},
+        {"file not opened", file_failure(QFileDevice::OpenError),
+         "打不开文件 " + file + "，可能是没有权限，或者它所在的文件夹已经不在了（例如 U 盘被拔掉）。请排除后再试一次。",
+         "打不开文件 " + file +
+             "，可能是没有权限，或者它所在的文件夹已经不在了（例如 U 盘被拔掉）。请排除后再启动成长记录。"},
+        {"file not read", file_failure(QFileDevice::ReadError),
+         "读取文件 " + file + " 时出错，可能是 U 盘或硬盘有问题。请检查后再试一次。",
+         "读取文件 " + file + " 时出错，可能是 U 盘或硬盘有问题。请检查后再启动成长记录。"},
+        {"file not written", file_failure(QFileDevice::WriteError),
+         "没能写完文件 " + file + "，可能是磁盘满了或者 U 盘被拔掉了。请腾出空间或插回 U 盘后再试一次。",
+         "没能写完文件 " + file + "，可能是磁盘满了或者 U 盘被拔掉了。请腾出空间或插回 U 盘后再启动成长记录。"},
+        {"file not renamed", file_failure(QFileDevice::RenameError),
+         "没能改名、删除或复制文件 " + file + "，可能是没有权限，或者它正被别的程序使用。请关掉别的程序后再试一次。",
+         "没能改名、删除或复制文件 " + file +
+             "，可能是没有权限，或者它正被别的程序使用。请关掉别的程序后再启动成长记录。"},
+        {"file, anything else", file_failure(QFileDevice::UnspecifiedError),
+         "使用文件 " + file + " 时出错。请再试一次；如果还是不行，请找管理电脑的人帮忙。",
+         "使用文件 " + file + " 时出错。请再启动成长记录；如果还是不行，请找管理电脑的人帮忙。"},
+        {"listing", std::make_shared<std::runtime_error>("cannot write the listing to standard output: Broken pipe"),
+         unknown_press, unknown_start},
+        {"no known type", std::make_shared<UnknownFailure>(), unknown_press, unknown_start},
+    };
+}
+
+TEST(OtherWords, SayWhatHappenedAndWhatToDo)
+{
+    for (const OtherCase& c : other_cases()) {
+        EXPECT_EQ(text(action_failure_words(*c.failure)), c.after_press) << c.name;
+        EXPECT_EQ(text(start_up_failure_words(*c.failure)), c.at_start_up) << c.name;
+    }
+}
+
+// Every failure the program can meet, each as an action's notice and as a
+// failed start-up: plain Chinese with something to do, never the English
+// report. Latin letters stand only in the paths and file names the words
+// quote and in "U 盘", the Chinese word for a USB stick.
+struct Quoting {
+    std::shared_ptr<const std::exception> failure;
+    QStringList quoted;
+};
+
+std::vector<Quoting> every_failure()
+{
+    const QString folder = QDir::current().absolutePath();
+    std::vector<Quoting> all;
+    for (const Step step : scores::all_steps)
+        for (int errnum = 0; errnum <= EHWPOISON; ++errnum)
+            all.push_back({std::make_shared<ScoreError>(file_error(step, errnum)), {folder}});
+    all.push_back({std::make_shared<ScoreError>(ScoreError("unknown code 0x41", 4).in_file("zsm1.pkl")), {folder}});
+    all.push_back({std::make_shared<ScoreError>(ScoreError("stream ends inside a frame").in_file("zsm1.pkl")), {folder}});
+    for (int kind = QFileDevice::NoError; kind <= QFileDevice::CopyError; ++kind)
+        all.push_back({std::make_shared<FileFailure>(export_file, QFileDevice::FileError(kind),
+                                                     QStringLiteral("Permission denied")),
+                       {export_file}});
+    all.push_back({std::make_shared<ChartUnavailable>("cannot load: not a plugin", chart_module), {chart_module}});
+    all.push_back({std::make_shared<RejectedText>("rejected points text", QStringLiteral("abc")), {"“abc”"}});
+    all.push_back({std::make_shared<RejectedText>("rejected points text", QString()), {}});
+    all.push_back({std::make_shared<std::bad_alloc>(), {}});
+    all.push_back({std::make_shared<std::length_error>("score table: too many names"), {}});
+    all.push_back({std::make_shared<std::logic_error>("draw_name: the roster text holds no name"), {}});
+    all.push_back({std::make_shared<std::runtime_error>("cannot write the listing to standard output"), {}});
+    all.push_back({std::make_shared<UnknownFailure>(), {}});
+    return all;
+}
+
+bool has_latin_letter(const QString& words)
+{
+    for (const QChar c : words)
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+            return true;
+    return false;
+}
+
+void expect_plain_chinese(const QString& words, const Quoting& c)
+{
+    QString rest = words;
+    for (const QString& quoted : c.quoted)
+        rest.remove(quoted);
+    rest.remove(QStringLiteral("zsm1.pkl"));
+    rest.remove(QStringLiteral("U 盘"));
+    EXPECT_FALSE(has_latin_letter(rest)) << text(words) << " (" << c.failure->what() << ")";
+    EXPECT_FALSE(words.contains(QString::fromUtf8(c.failure->what()))) << text(words);
+    EXPECT_TRUE(words.contains(QStringLiteral("请")) || words.contains(QStringLiteral("再按“关闭”"))) << text(words);
+}
+
+TEST(TeacherWords, PlainChineseForEveryFailure)
+{
+    for (const Quoting& c : every_failure()) {
+        expect_plain_chinese(action_failure_words(*c.failure), c);
+        expect_plain_chinese(start_up_failure_words(*c.failure), c);
+    }
+}
+
+// What no action expects, even a throw of no exception type, ends that
+// action with a report and the teacher's words, never the program.
+TEST(AnyFailure, EndsTheActionWithAReport)
+{
+    OutputCapture err(STDERR_FILENO);
+    run_action("jiafen", nullptr, [] { throw 42; });
+    run_action("zongcj", nullptr, [] { throw std::bad_alloc(); });
+    EXPECT_EQ(err.text().toStdString(), "jiafen: a failure of no known type\nzongcj: std::bad_alloc\n");
 }
 
 } // namespace

@@ -68,15 +68,33 @@ void half_built_window()
     throw std::runtime_error("the window could not be built");
 }
 
+void window_that_throws_no_exception()
+{
+    classroom::window = new QWidget;
+    throw 42;
+}
+
+struct BuildCase {
+    const char* name;
+    void (*build)();
+    std::string report;
+};
+
 } // namespace
 
 TEST(StartUp, AWindowThatCannotBeBuiltIsAFailedStartUp)
 {
-    testing_support::TempDir folder;
-    const Ended ended = start_up_in_child(folder.path(), half_built_window);
-    EXPECT_EQ(ended.signal, 0);
-    ASSERT_TRUE(ended.exited);
-    EXPECT_EQ(ended.status, 1);
-    EXPECT_NE(ended.err.find("chengzhang: start-up failed: the window could not be built\n"), std::string::npos)
-        << ended.err;
+    const BuildCase cases[] = {
+        {"std::exception", half_built_window, "chengzhang: start-up failed: the window could not be built\n"},
+        {"no exception type", window_that_throws_no_exception,
+         "chengzhang: start-up failed: a failure of no known type\n"},
+    };
+    for (const BuildCase& c : cases) {
+        testing_support::TempDir folder;
+        const Ended ended = start_up_in_child(folder.path(), c.build);
+        EXPECT_EQ(ended.signal, 0) << c.name;
+        ASSERT_TRUE(ended.exited) << c.name;
+        EXPECT_EQ(ended.status, 1) << c.name;
+        EXPECT_NE(ended.err.find(c.report), std::string::npos) << c.name << ": " << ended.err;
+    }
 }

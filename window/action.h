@@ -1,5 +1,7 @@
 #pragma once
 
+#include "failures.h"
+
 #include <exception>
 
 class QWidget;
@@ -19,6 +21,8 @@ void run_action(const char* name, QWidget* pressed, Steps steps)
         steps();
     } catch (const std::exception& e) {
         report_failure(name, pressed, e);
+    } catch (...) {
+        report_failure(name, pressed, UnknownFailure());
     }
 }
 

@@ -42,7 +42,7 @@ ChartFacility& chart_facility()
         loader->unload();
         throw ChartUnavailable("cannot load the chart module " + module_path().toStdString() + ": " +
                                    why.toStdString(),
-                               module_path() + QStringLiteral("：") + why);
+                               module_path());
     }
     loader_kept = std::move(loader);
     loaded = facility;

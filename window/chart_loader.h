@@ -15,7 +15,7 @@ inline QString chart_module = default_chart_module();
 
 // Loads the chart module on its first use and keeps it. A failed load is
 // not remembered: the next call tries again with a fresh loader. Throws
-// ChartUnavailable with the loader's reason.
+// ChartUnavailable naming the module, with the loader's reason.
 ChartFacility& chart_facility();
 
 } // namespace classroom

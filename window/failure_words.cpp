@@ -11,7 +11,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 
 namespace classroom {
@@ -24,11 +23,6 @@ using scores::Step;
 QString from_std(const std::string& text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-QString os_text(int errnum)
-{
-    return QString::fromLocal8Bit(std::strerror(errnum));
 }
 
 // The score file and its folder as full paths, as the teacher would look
@@ -49,6 +43,22 @@ QString folder(const ScoreError& e)
 bool refused(int errnum)
 {
     return errnum == EACCES || errnum == EPERM;
+}
+
+// A stick pulled out or a network folder cut off, as the system reports it.
+bool disconnected(int errnum)
+{
+    return errnum == ENOTCONN || errnum == ESTALE || errnum == ENODEV || errnum == ENXIO ||
+           errnum == EHOSTDOWN || errnum == EHOSTUNREACH || errnum == ETIMEDOUT;
+}
+
+// The teacher tries again with a press when an action failed, with a new
+// start when the start-up did.
+enum class Retry { press, start_up };
+
+QString again_words(Retry retry)
+{
+    return retry == Retry::press ? QStringLiteral("再试一次") : QStringLiteral("再启动成长记录");
 }
 
 // Why "关闭" could not save, in the teacher's words.
@@ -83,7 +93,12 @@ QString save_cause(const ScoreError& e)
         return QStringLiteral("没有权限在这个文件夹里写文件（%1）").arg(folder(e));
     if (e.step() == Step::not_a_file)
         return QStringLiteral("zsm1.pkl 不是普通文件（%1）").arg(full_path(e));
-    return QStringLiteral("保存时出错：%1").arg(n ? os_text(n) : from_std(e.cause()));
+    if (disconnected(n))
+        return QStringLiteral("连不上成绩文件所在的 U 盘或网络文件夹（%1），可能是 U 盘被拔掉或网络断了；"
+                              "插回 U 盘或连好网络")
+            .arg(folder(e));
+    return QStringLiteral("出了一个意外的错误（%1）；如果再按几次“关闭”还是这样，请找管理电脑的人帮忙")
+        .arg(full_path(e));
 }
 
 QString save_words(const ScoreError& e)
@@ -111,14 +126,54 @@ QString rejected_words(const RejectedText& e)
 
 QString chart_words(const ChartUnavailable& e)
 {
-    return QStringLiteral("成长图表打不开。请重新安装成长记录，或请管理电脑的人帮忙。\n%1").arg(e.loader_text());
+    return QStringLiteral("成长图表打不开。图表组件 %1 不见了或者坏了，请重新安装成长记录，或者请管理电脑的人帮忙。"
+                          "分数不受影响，照常可以记录和保存。")
+        .arg(e.module());
 }
 
-QString other_words(const std::exception& e)
+QString file_words(const FileFailure& e, Retry retry)
 {
+    const QString again = again_words(retry);
+    switch (e.kind()) {
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("打不开文件 %1，可能是没有权限，或者它所在的文件夹已经不在了（例如 U 盘被拔掉）。"
+                              "请排除后%2。")
+            .arg(e.path(), again);
+    case QFileDevice::ReadError:
+        return QStringLiteral("读取文件 %1 时出错，可能是 U 盘或硬盘有问题。请检查后%2。").arg(e.path(), again);
+    case QFileDevice::WriteError:
+    case QFileDevice::ResizeError:
+    case QFileDevice::ResourceError:
+        return QStringLiteral("没能写完文件 %1，可能是磁盘满了或者 U 盘被拔掉了。请腾出空间或插回 U 盘后%2。")
+            .arg(e.path(), again);
+    case QFileDevice::RenameError:
+    case QFileDevice::RemoveError:
+    case QFileDevice::CopyError:
+        return QStringLiteral("没能改名、删除或复制文件 %1，可能是没有权限，或者它正被别的程序使用。"
+                              "请关掉别的程序后%2。")
+            .arg(e.path(), again);
+    default:
+        return QStringLiteral("使用文件 %1 时出错。请%2；如果还是不行，请找管理电脑的人帮忙。").arg(e.path(), again);
+    }
+}
+
+// Failures of no kind of their own: what happened in plain words, what to
+// do, and never the report's English, which stays on standard error and in
+// the start-up box's technical line.
+QString other_words(const std::exception& e, Retry retry)
+{
+    if (const auto* file = dynamic_cast<const FileFailure*>(&e))
+        return file_words(*file, retry);
     if (dynamic_cast<const std::bad_alloc*>(&e))
-        return QStringLiteral("出错了：电脑的内存不够用。");
-    return QStringLiteral("出错了：%1").arg(from_std(e.what()));
+        return retry == Retry::press
+                   ? QStringLiteral("电脑的内存不够用了，这一步没有做完。请关掉一些别的程序，再试一次；分数都还在。")
+                   : QStringLiteral("电脑的内存不够用，成长记录打不开。请关掉一些别的程序，再启动成长记录。");
+    return retry == Retry::press
+               ? QStringLiteral("出了一个意外的问题，这一步没有做完；已经记下的分数都还在。"
+                                "请再试一次；如果还是不行，请找管理电脑的人帮忙。")
+               : QStringLiteral("出了一个意外的问题。请再启动一次成长记录；如果还是这样，"
+                                "请把下面的技术信息给管理电脑的人看。");
 }
 
 // Why the score file could not be read at start-up, and what to do.
@@ -145,8 +200,15 @@ QString read_words(const ScoreError& e)
     if (refused(e.error_number()))
         return QStringLiteral("没有权限读取成绩文件 %1。\n请让管理电脑的人把它设为可读%2").arg(full_path(e), again);
     if (e.error_number() == EIO)
-        return QStringLiteral("读取成绩文件 %1 时磁盘出错，可能是 U 盘或硬盘有问题。").arg(full_path(e));
-    return QStringLiteral("读取成绩文件 %1 时出错。").arg(full_path(e));
+        return QStringLiteral("读取成绩文件 %1 时磁盘出错，可能是 U 盘或硬盘有问题。\n"
+                              "请先把这个文件复制到别处留好，再请管理电脑的人检查 U 盘或硬盘。")
+            .arg(full_path(e));
+    if (disconnected(e.error_number()))
+        return QStringLiteral("连不上成绩文件 %1 所在的 U 盘或网络文件夹。\n请插回 U 盘或连好网络%2")
+            .arg(full_path(e), again);
+    return QStringLiteral("读取成绩文件 %1 时出错。\n请看看 U 盘或网络文件夹是否连好%2"
+                          "如果还是这样，请找管理电脑的人帮忙。")
+        .arg(full_path(e), again);
 }
 
 } // namespace
@@ -176,14 +238,14 @@ QString action_failure_words(const std::exception& failure)
         return save_words(*e);
     if (const auto* e = dynamic_cast<const ChartUnavailable*>(&failure))
         return chart_words(*e);
-    return other_words(failure);
+    return other_words(failure, Retry::press);
 }
 
 QString start_up_failure_words(const std::exception& failure)
 {
     if (const auto* e = dynamic_cast<const ScoreError*>(&failure))
         return read_words(*e);
-    return other_words(failure);
+    return other_words(failure, Retry::start_up);
 }
 
 } // namespace classroom

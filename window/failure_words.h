@@ -9,7 +9,9 @@ namespace classroom {
 // The one place where a failure becomes the teacher's words: plain Chinese
 // saying what happened and what to do. The failures come as the core and
 // the actions throw them (a score file step with its errno, a rejected
-// points text, a chart module that cannot be loaded, anything else).
+// points text, a chart module that cannot be loaded, a file through Qt,
+// memory, anything else). No words hold the report's English: that goes to
+// standard error and to the start-up box's technical line.
 
 // What a failed action tells the teacher in its notice.
 QString action_failure_words(const std::exception& failure);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
 #include <stdexcept>
@@ -19,16 +20,38 @@ private:
     QString typed_;
 };
 
-// The chart module could not be loaded; `loader_text` is the loader's own
-// reason, for whoever helps the teacher.
+// The chart module could not be loaded from `module`; the report holds the
+// loader's own reason, for whoever helps the teacher.
 class ChartUnavailable : public std::runtime_error {
 public:
-    ChartUnavailable(const std::string& report, QString loader_text)
-        : std::runtime_error(report), loader_text_(std::move(loader_text)) {}
-    const QString& loader_text() const { return loader_text_; }
+    ChartUnavailable(const std::string& report, QString module)
+        : std::runtime_error(report), module_(std::move(module)) {}
+    const QString& module() const { return module_; }
 
 private:
-    QString loader_text_;
+    QString module_;
+};
+
+// A file read or written through Qt (QFile, QSaveFile) failed: its path and
+// Qt's kind of failure word it; the report adds Qt's own text.
+class FileFailure : public std::runtime_error {
+public:
+    FileFailure(QString path, QFileDevice::FileError kind, const QString& qt_text)
+        : std::runtime_error((path + QStringLiteral(": ") + qt_text).toStdString()), path_(std::move(path)),
+          kind_(kind) {}
+    const QString& path() const { return path_; }
+    QFileDevice::FileError kind() const { return kind_; }
+
+private:
+    QString path_;
+    QFileDevice::FileError kind_;
+};
+
+// Something was thrown that is no std::exception: it still ends the action
+// or the start-up with the teacher's words.
+class UnknownFailure : public std::runtime_error {
+public:
+    UnknownFailure() : std::runtime_error("a failure of no known type") {}
 };
 
 } // namespace classroom

@@ -3,6 +3,7 @@
 #include "chinese_texts.h"
 #include "console.h"
 #include "failure_words.h"
+#include "failures.h"
 #include "listing.h"
 #include "program.h"
 #include "score_file.h"
@@ -102,6 +103,8 @@ int start_up(void (*build_window)())
         load_table();
     } catch (const std::exception& e) {
         return fail_start_up(e);
+    } catch (...) {
+        return fail_start_up(UnknownFailure());
     }
 
     QApplication app(toolkit_argc, toolkit_argv);
@@ -112,6 +115,9 @@ int start_up(void (*build_window)())
     } catch (const std::exception& e) {
         delete window;
         return fail_start_up(e);
+    } catch (...) {
+        delete window;
+        return fail_start_up(UnknownFailure());
     }
     // The program ends with its main window; chart windows still open close
     // with it.
