@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,9 +25,11 @@
 #include <vector>
 
 using namespace scores;
+using testing_support::access_acl_of;
 using testing_support::Failure;
 using testing_support::failure_of;
 using testing_support::entries_of;
+using testing_support::inode_of;
 using testing_support::read_all;
 using testing_support::step_name;
 using testing_support::table;
@@ -334,13 +335,6 @@ TEST_F(SaveCalls, TheNewFileIsLockedWheneverItHasAName)
     }
 }
 
-ino_t inode_of(const std::string& file)
-{
-    struct stat st {};
-    EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
-    return st.st_ino;
-}
-
 // Where the file system keeps no modes (a FAT stick: fchmod says ENOSYS,
 // EPERM or EOPNOTSUPP) the new file shows the bits every file there
 // shows: when they are the old file's, the rename goes on; when not, the
@@ -396,13 +390,11 @@ TEST_F(SaveCalls, AnAclThatCannotBeGivenIsKeptInPlace)
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "no ACLs on this file system";
     const ino_t before = inode_of(path);
-    std::vector<char> acl(1024);
-    acl.resize(std::size_t(::getxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size())));
+    const std::string acl = access_acl_of(path);
+    ASSERT_FALSE(acl.empty());
     EXPECT_FALSE(save(std::pair("set acl", EOPNOTSUPP)).failed);
     EXPECT_EQ(inode_of(path), before);
-    std::vector<char> kept(1024);
-    kept.resize(std::size_t(::getxattr(path.c_str(), "system.posix_acl_access", kept.data(), kept.size())));
-    EXPECT_EQ(kept, acl);
+    EXPECT_EQ(access_acl_of(path), acl);
     EXPECT_EQ(read_all(path), encode_score_stream(new_table));
 }
 

@@ -27,7 +27,9 @@ using testing_support::date_back;
 using testing_support::Failure;
 using testing_support::failure_as;
 using testing_support::failure_of;
+using testing_support::access_acl_of;
 using testing_support::first_difference;
+using testing_support::inode_of;
 using testing_support::entries_of;
 using testing_support::numbered_table;
 using testing_support::read_all;
@@ -188,20 +190,6 @@ TEST_F(ScoreFile, AFirstFileTakesTheFoldersDefaultAcl)
     write_score_file(new_table, path);
     EXPECT_EQ(mode_of(path) & 07777, mode_of(dir.file("plain")) & 07777);
     EXPECT_EQ(mode_of(path) & 07777, 0660u);
-}
-
-std::string access_acl_of(const std::string& file)
-{
-    char acl[1024];
-    const ssize_t size = ::getxattr(file.c_str(), "system.posix_acl_access", acl, sizeof acl);
-    return size < 0 ? std::string() : std::string(acl, std::size_t(size));
-}
-
-ino_t inode_of(const std::string& file)
-{
-    struct stat st {};
-    EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
-    return st.st_ino;
 }
 
 bool set_acl(const std::string& options, const std::string& entry)
