@@ -17,11 +17,9 @@ namespace {
 constexpr int create_attempts = 100;
 constexpr const char* access_acl = "system.posix_acl_access";
 
-// The folder refuses a new file, or any file of the saving name's length
-// or form (a file system of short names only).
 bool refuses_new_file(int error)
 {
-    return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG || error == EINVAL;
+    return error == EACCES || error == EPERM || error == EROFS || refuses_the_saving_name(error);
 }
 
 // What a file system that keeps no modes or owners (a FAT stick) says to
@@ -81,6 +79,11 @@ AccessAcl access_acl_of(const std::string& path)
 }
 
 } // namespace
+
+bool refuses_the_saving_name(int error)
+{
+    return error == ENAMETOOLONG || error == EINVAL;
+}
 
 NewFile::~NewFile()
 {

@@ -9,6 +9,10 @@
 
 namespace scores {
 
+// The folder takes no file of the saving name's length or form: a file
+// system of short names only.
+bool refuses_the_saving_name(int error);
+
 // The file a save writes beside the score file and then renames over it.
 // It is created without a name where the file system allows (O_TMPFILE),
 // so a save killed while writing leaves nothing; elsewhere under a saving

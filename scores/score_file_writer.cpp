@@ -9,6 +9,7 @@
 #include "stale_saves.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,12 +18,27 @@ namespace scores {
 namespace {
 
 // Without an old file nothing is kept by writing in place: what refuses
-// the new file is the save's failure.
+// the new file is the save's failure, except a folder that takes no file
+// of the saving name, where the file is made under its own name instead.
 Replacing unless_first(Replacing step, const struct stat* old, Step failed, const char* what)
 {
-    if (step.needs_in_place() && !old)
+    const bool name_refused = failed == Step::create && refuses_the_saving_name(step.cause());
+    if (step.needs_in_place() && !old && !name_refused)
         throw ScoreError(failed, step.cause(), what);
     return step;
+}
+
+// A first file where no file of the saving name can be made (short names
+// only): created under its own name and written in place. There is no
+// earlier file a failure could spoil.
+void create_in_place(const std::string& target, std::string_view bytes)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw ScoreError(Step::create, errno, "cannot create the file");
+    ::close(fd);
+    write_in_place(target, bytes);
+    sync_folder_of(target);
 }
 
 // The new stream goes to a new file beside the target, flushed to disk and
@@ -63,8 +79,8 @@ void write_bytes(const std::string& target, std::string_view bytes)
     if (::lstat(target.c_str(), &st) != 0) {
         if (errno != ENOENT)
             throw ScoreError(Step::check_target, errno, "cannot examine it");
-        // A first file: every refusal is a failure here, never in place.
-        (void)replace_file(target, bytes, nullptr);
+        if (replace_file(target, bytes, nullptr).needs_in_place())
+            create_in_place(target, bytes);
         return;
     }
     if (S_ISDIR(st.st_mode))

@@ -315,6 +315,22 @@ TEST_F(SaveCalls, InPlaceReserveWriteCutThenSync)
     EXPECT_EQ(read_all(dir.file("second")), encode_score_stream(new_table));
 }
 
+// A first file where the folder takes no file of the saving name (short
+// names only) is made under its own name and written in place.
+TEST_F(SaveCalls, AFirstFileWhereTheSavingNameIsRefusedIsMadeUnderItsOwn)
+{
+    for (const int errnum : {ENAMETOOLONG, EINVAL}) {
+        SCOPED_TRACE("errno " + std::to_string(errnum));
+        ::unlink(path.c_str());
+        interposed().no_anonymous_files = true;
+        EXPECT_FALSE(save(std::pair("create named 666", errnum)).failed);
+        EXPECT_EQ(interposed().calls, (Calls{"create anonymous 666", "create named 666", "reserve", "write", "cut",
+                                             "sync file", "sync folder"}));
+        EXPECT_EQ(read_all(path), encode_score_stream(new_table));
+        EXPECT_EQ(entries_of(dir.path()), Calls{"zsm1.pkl"});
+    }
+}
+
 // The save's new file is locked whenever it has a name, so that another
 // copy's clean-up of stale saves can never take it: from its creation
 // under the saving name (no anonymous files here) or from its link.
