@@ -17,13 +17,13 @@ namespace {
 constexpr int create_attempts = 100;
 constexpr const char* access_acl = "system.posix_acl_access";
 
+// The folder takes no new file from this user, or none of that name.
 bool refuses_new_file(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS || refuses_the_saving_name(error);
 }
 
-// What a file system that keeps no modes or owners (a FAT stick) says to
-// fchmod and fchown.
+// What a file system that keeps no modes (a FAT stick) says to fchmod.
 bool keeps_no_modes(int error)
 {
     return error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
