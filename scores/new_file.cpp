@@ -5,17 +5,33 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace scores {
 
 namespace {
 
 constexpr int create_attempts = 100;
+constexpr const char* access_acl = "system.posix_acl_access";
 
-bool is_refusal(int error)
+// The folder takes no new file from this user, or none of that name.
+bool refuses_new_file(int error)
 {
-    return error == EACCES || error == EPERM || error == EROFS;
+    return error == EACCES || error == EPERM || error == EROFS || refuses_the_saving_name(error);
+}
+
+// What a file system that keeps no modes (a FAT stick) says to fchmod.
+bool keeps_no_modes(int error)
+{
+    return error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
+}
+
+bool has_no_acls(int error)
+{
+    return error == ENODATA || error == EOPNOTSUPP || error == ENOSYS;
 }
 
 void lock_at_once(int fd)
@@ -24,17 +40,49 @@ void lock_at_once(int fd)
         throw ScoreError(Step::create, errno, "cannot lock the new file");
 }
 
-} // namespace
-
-NewFile::NewFile(int fd, std::string name, int refusal)
-    : fd_(fd), name_(std::move(name)), refusal_(refusal)
+// A removed folder takes no new file. Some file systems (tmpfs) still
+// make an anonymous one in it, which then can get no name: this says so
+// before anything is written, the same on every file system.
+void refuse_a_removed_folder(const std::string& folder)
 {
+    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;  // the creation words why
+    const FileDescriptor opened(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_nlink == 0)
+        throw ScoreError(Step::create, ENOENT, "cannot create a new file beside it");
 }
 
-NewFile::NewFile(NewFile&& other) noexcept
-    : fd_(other.fd_.release()), name_(std::move(other.name_)), refusal_(other.refusal_)
+// A file's access ACL: its bytes (none where it has none), or the errno
+// that kept it from being read.
+struct AccessAcl {
+    std::vector<char> bytes;
+    int error = 0;
+};
+
+AccessAcl access_acl_of(const std::string& path)
 {
-    other.name_.clear();
+    for (;;) {
+        const ssize_t size = ::getxattr(path.c_str(), access_acl, nullptr, 0);
+        if (size < 0)
+            return {{}, has_no_acls(errno) ? 0 : errno};
+        AccessAcl acl{std::vector<char>(static_cast<std::size_t>(size)), 0};
+        const ssize_t got = ::getxattr(path.c_str(), access_acl, acl.bytes.data(), acl.bytes.size());
+        if (got >= 0) {
+            acl.bytes.resize(static_cast<std::size_t>(got));
+            return acl;
+        }
+        if (errno != ERANGE)
+            return {{}, errno};
+    }
+}
+
+} // namespace
+
+bool refuses_the_saving_name(int error)
+{
+    return error == ENAMETOOLONG || error == EINVAL;
 }
 
 NewFile::~NewFile()
@@ -43,33 +91,36 @@ NewFile::~NewFile()
         ::unlink(name_.c_str());
 }
 
-NewFile NewFile::beside(const std::string& target, mode_t mode)
+Replacing NewFile::create_beside(const std::string& target, mode_t mode)
 {
-    const int anonymous = ::open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    const std::string folder = folder_of(target);
+    refuse_a_removed_folder(folder);
+    const int anonymous = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (anonymous >= 0) {
-        NewFile file(anonymous, {}, 0);
+        fd_.reset(anonymous);
         lock_at_once(anonymous);
-        return file;
+        return Replacing::went_through();
     }
-    // No O_TMPFILE here (vfat), or a failure that only a named creation
-    // words rightly: in a removed folder O_TMPFILE gives EPERM, not ENOENT.
+    // No O_TMPFILE here (vfat, FUSE), or a failure that only a named
+    // creation words rightly.
     for (int attempt = 0; attempt < create_attempts; ++attempt) {
         std::string name = saving_name(target);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
-            NewFile file(fd, std::move(name), 0);
+            fd_.reset(fd);
+            name_ = std::move(name);
             lock_at_once(fd);
-            return file;
+            return Replacing::went_through();
         }
-        if (is_refusal(errno))
-            return NewFile(-1, {}, errno);
+        if (refuses_new_file(errno))
+            return Replacing::in_place_instead(errno);
         if (errno != EEXIST)
             throw ScoreError(Step::create, errno, "cannot create a new file beside it");
     }
     throw ScoreError(Step::create, EEXIST, "cannot create a new file beside it");
 }
 
-bool NewFile::take_attributes_of(const struct stat& old)
+Replacing NewFile::take_attributes_of(const std::string& target, const struct stat& old)
 {
     struct stat mine {};
     if (::fstat(fd_.get(), &mine) != 0)
@@ -78,10 +129,41 @@ bool NewFile::take_attributes_of(const struct stat& old)
     const gid_t group = old.st_gid == mine.st_gid ? gid_t(-1) : old.st_gid;
     // Before the mode: a change of owner or group clears set-group-id.
     if ((owner != uid_t(-1) || group != gid_t(-1)) && ::fchown(fd_.get(), owner, group) != 0)
-        return false;
-    if (::fchmod(fd_.get(), old.st_mode & 07777) != 0)
-        throw ScoreError(Step::create, errno, "cannot set the new file's permissions");
-    return true;
+        return Replacing::in_place_instead(errno);
+    if (const Replacing acl = take_access_acl_of(target); acl.needs_in_place())
+        return acl;
+    return take_mode_of(old);
+}
+
+// The old file's access ACL, or none where it has none (a new file in a
+// folder with a default ACL inherits one the old file may lack). Before
+// the mode, which then sets the entries the mode bits stand for.
+Replacing NewFile::take_access_acl_of(const std::string& target)
+{
+    const AccessAcl acl = access_acl_of(target);
+    if (acl.error)
+        return Replacing::in_place_instead(acl.error);
+    if (acl.bytes.empty()) {
+        if (::fremovexattr(fd_.get(), access_acl) != 0 && !has_no_acls(errno))
+            return Replacing::in_place_instead(errno);
+    } else if (::fsetxattr(fd_.get(), access_acl, acl.bytes.data(), acl.bytes.size(), 0) != 0) {
+        return Replacing::in_place_instead(errno);
+    }
+    return Replacing::went_through();
+}
+
+Replacing NewFile::take_mode_of(const struct stat& old)
+{
+    const mode_t bits = old.st_mode & 07777;
+    if (::fchmod(fd_.get(), bits) == 0)
+        return Replacing::went_through();
+    const int error = errno;
+    if (!keeps_no_modes(error))
+        throw ScoreError(Step::create, error, "cannot set the new file's permissions");
+    struct stat mine {};
+    if (::fstat(fd_.get(), &mine) != 0)
+        throw ScoreError(Step::create, errno, "cannot examine the new file");
+    return (mine.st_mode & 07777) == bits ? Replacing::went_through() : Replacing::in_place_instead(error);
 }
 
 void NewFile::write_durably(std::string_view bytes)
@@ -111,18 +193,18 @@ void NewFile::give_name(const std::string& target)
     throw ScoreError(Step::rename, EEXIST, "cannot give the new file a name");
 }
 
-int NewFile::rename_over(const std::string& target)
+Replacing NewFile::rename_over(const std::string& target)
 {
     if (name_.empty())
         give_name(target);
     if (::rename(name_.c_str(), target.c_str()) != 0) {
         const int error = errno;
         if (error == EPERM || error == EACCES)
-            return error;
+            return Replacing::in_place_instead(error);
         throw ScoreError(Step::rename, error, "cannot replace the file");
     }
     name_.clear();
-    return 0;
+    return Replacing::went_through();
 }
 
 } // namespace scores

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "posix_file.h"
+#include "replacing.h"
 
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 
 namespace scores {
+
+// The folder takes no file of the saving name's length or form: a file
+// system of short names only.
+bool refuses_the_saving_name(int error);
 
 // The file a save writes beside the score file and then renames over it.
 // It is created without a name where the file system allows (O_TMPFILE),
@@ -15,42 +20,44 @@ namespace scores {
 // save ends; a name it still holds when the save fails goes too.
 class NewFile {
 public:
+    NewFile() = default;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile();
+
     // Creates the file in the folder of `target` with `mode`: 0600 to take
     // an old file's bits later, so that nobody else opens it meanwhile;
     // 0666 for a first file, which then gets what a plain creation gives
-    // (the umask, or the folder's default ACL). When the folder refuses a
-    // new file (EACCES, EPERM, EROFS), returns one that is not open and
-    // carries the errno; other failures throw ScoreError of Step::create.
-    static NewFile beside(const std::string& target, mode_t mode);
+    // (the umask, or the folder's default ACL). In place instead when the
+    // folder refuses a new file (EACCES, EPERM, EROFS) or its name
+    // (ENAMETOOLONG, EINVAL: short names only); other failures, a removed
+    // folder among them (ENOENT), throw ScoreError of Step::create.
+    Replacing create_beside(const std::string& target, mode_t mode);
 
-    NewFile(NewFile&& other) noexcept;
-    NewFile& operator=(NewFile&&) = delete;
-    ~NewFile();
-
-    bool is_open() const { return fd_.get() >= 0; }
-    int refusal() const { return refusal_; }
-
-    // Gives the new file the old one's owner, group and permission bits.
-    // False when the owner or group cannot be given (this user may not),
-    // which a rename would lose.
-    bool take_attributes_of(const struct stat& old);
+    // Gives the new file the old one's owner, group, access ACL and
+    // permission bits. In place instead when the owner, group or ACL
+    // cannot be given, which a rename would lose. A file system that keeps
+    // no modes (a FAT stick: ENOSYS, EPERM, EOPNOTSUPP) is no failure: the
+    // new file keeps the bits it shows, in place instead only where they
+    // differ from the old file's.
+    Replacing take_attributes_of(const std::string& target, const struct stat& old);
 
     // Writes, flushes to disk and checks the close: every failure that
     // would lose the bytes shows before the file takes the target's place.
     void write_durably(std::string_view bytes);
 
-    // Renames the file over `target`. Returns 0, or the errno when the
-    // folder refuses the rename (EPERM, EACCES: a sticky folder); other
-    // failures throw ScoreError of Step::rename.
-    int rename_over(const std::string& target);
+    // Renames the file over `target`. In place instead when the folder
+    // refuses the rename (EPERM, EACCES: a sticky folder); other failures
+    // throw ScoreError of Step::rename.
+    Replacing rename_over(const std::string& target);
 
 private:
-    NewFile(int fd, std::string name, int refusal);
     void give_name(const std::string& target);
+    Replacing take_access_acl_of(const std::string& target);
+    Replacing take_mode_of(const struct stat& old);
 
     FileDescriptor fd_;
     std::string name_;  // empty while the file has no name
-    int refusal_ = 0;
 };
 
 } // namespace scores

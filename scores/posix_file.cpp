@@ -15,6 +15,13 @@ FileDescriptor::~FileDescriptor()
         ::close(fd_);
 }
 
+void FileDescriptor::reset(int fd)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
+}
+
 int FileDescriptor::close()
 {
     const int result = ::close(fd_);

@@ -20,6 +20,8 @@ public:
     int release() { return std::exchange(fd_, -1); }
     // Closes now and reports the result (a close can fail after a write).
     int close();
+    // Closes what it owns, if anything, and owns `fd` from now on.
+    void reset(int fd);
 
 private:
     int fd_;

@@ -16,9 +16,16 @@ inline const std::string score_file_name = "zsm1.pkl";
 // but is not a readable file holding a complete score stream.
 std::optional<ScoreTable> read_score_file(const std::string& path = score_file_name);
 
-// Replaces the file's content with the whole table, atomically and durably
-// where the folder allows a new file beside it; a failed write then leaves
-// the earlier file whole. Throws ScoreError naming the file and the cause.
+// Replaces the file's content with the whole table. Where a new file can
+// be made beside it and renamed over it, the save is atomic and durable: a
+// failed or interrupted save leaves the earlier file whole. Where only
+// writing in place keeps what the file has (a folder that takes no new file
+// or no rename, another owner or group, a second hard link, an ACL that
+// cannot be given, a target that is no regular file), the bytes go over the
+// old ones: a failure before the first byte leaves the file whole, one
+// while writing (a stick pulled out, a power cut, a full disk where the
+// space cannot be reserved first) may not.
+// Throws ScoreError naming the file and the cause.
 void write_score_file(const ScoreTable& table, const std::string& path = score_file_name);
 
 } // namespace scores

@@ -68,6 +68,10 @@ const std::vector<FolderCase> cases = {
      {teacher_b, teacher_a}, {}, 0, 0},
     {"folder that can be written but not listed", {teacher_a, 0733}, {}, 022, {teacher_a, teacher_a}, {}, 0,
      0644},
+    // Its owner may list it; another member may only write there, so
+    // neither the folder's flush nor the clean-up can open it.
+    {"folder that another member can write but not list", {teacher_a, 0733}, {}, 022, {teacher_b, teacher_b}, {},
+     0, 0644},
     {"folder that takes no new file, writable file", {teacher_a, 0555}, Entry{teacher_a, 0666}, 022,
      {teacher_a, teacher_a}, {}, 0, 0},
     {"read-only file", {teacher_a, 0755}, Entry{teacher_a, 0444}, 022, {teacher_a}, Step::check_target, EACCES,

@@ -177,8 +177,10 @@ public:
         read_until(ready[0], number, [](const std::string& t) { return t.find('\n') != std::string::npos; },
                    std::chrono::steady_clock::now() + std::chrono::seconds(20));
         ::close(ready[0]);
-        if (number.find('\n') != std::string::npos)
-            name_ = ":" + number.substr(0, number.find('\n'));
+        // Appended to a ':' already there: GCC 12 wrongly warns of an
+        // overlapping copy (-Wrestrict) in ":" + text at -O3.
+        if (const auto end = number.find('\n'); end != std::string::npos)
+            name_.assign(1, ':').append(number, 0, end);
     }
     ~VirtualDisplay()
     {

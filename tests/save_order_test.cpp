@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,14 +19,17 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 using namespace scores;
+using testing_support::access_acl_of;
 using testing_support::Failure;
 using testing_support::failure_of;
 using testing_support::entries_of;
+using testing_support::inode_of;
 using testing_support::read_all;
 using testing_support::step_name;
 using testing_support::table;
@@ -40,6 +44,10 @@ struct Interposed {
     std::vector<std::string> calls;
     std::optional<std::pair<std::string, int>> fault;
     bool no_anonymous_files = false;
+    // Whether another open of the save's new file could lock it, tried
+    // at each write and rename: "locked" or "unlocked".
+    bool probe_locks = false;
+    std::vector<std::string> lock_probes;
 };
 
 Interposed& interposed()
@@ -77,6 +85,23 @@ bool is_folder(int fd)
     return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Tries the lock another copy's clean-up of stale saves would take, through
+// an open of its own, and notes whether the file was locked against it.
+void probe_lock(const std::string& file)
+{
+    Interposed& s = interposed();
+    if (!s.recording || !s.probe_locks)
+        return;
+    const int other = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (other < 0) {
+        s.lock_probes.push_back("cannot open " + file);
+        return;
+    }
+    const bool taken = ::flock(other, LOCK_EX | LOCK_NB) == 0;
+    s.lock_probes.push_back(taken ? "unlocked" : errno == EWOULDBLOCK ? "locked" : "lock failed");
+    ::close(other);
+}
+
 } // namespace
 
 extern "C" {
@@ -109,6 +134,8 @@ int open(const char* path, int flags, ...)
 // A fault with errno 0 is a write that takes nothing.
 ssize_t write(int fd, const void* data, size_t size)
 {
+    if (fd > 2)
+        probe_lock("/proc/self/fd/" + std::to_string(fd));
     if (fd > 2 && note_and_fail("write"))
         return errno ? -1 : 0;
     static const auto next = real<ssize_t (*)(int, const void*, size_t)>("write");
@@ -149,10 +176,27 @@ int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags
 
 int rename(const char* from, const char* to) noexcept
 {
+    probe_lock(from);
     if (note_and_fail("rename"))
         return -1;
     static const auto next = real<int (*)(const char*, const char*)>("rename");
     return next(from, to);
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) noexcept
+{
+    if (note_and_fail("set acl"))
+        return -1;
+    static const auto next = real<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
+    return next(fd, name, value, size, flags);
+}
+
+int fremovexattr(int fd, const char* name) noexcept
+{
+    if (note_and_fail("drop acl"))
+        return -1;
+    static const auto next = real<int (*)(int, const char*)>("fremovexattr");
+    return next(fd, name);
 }
 
 int fallocate(int fd, int mode, off_t offset, off_t length)
@@ -217,7 +261,8 @@ TEST_F(SaveCalls, SyncTheFileThenRenameThenSyncTheFolder)
     write_score_file(old_table, path);
     EXPECT_FALSE(save().failed);
     EXPECT_EQ(interposed().calls,
-              (Calls{"create anonymous 600", "chmod", "write", "sync file", "link", "rename", "sync folder"}));
+              (Calls{"create anonymous 600", "drop acl", "chmod", "write", "sync file", "link", "rename",
+                     "sync folder"}));
     EXPECT_EQ(read_all(path), encode_score_stream(new_table));
 }
 
@@ -231,8 +276,8 @@ TEST_F(SaveCalls, GiveOwnerAndGroupBeforeTheMode)
     ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     EXPECT_FALSE(save().failed);
-    EXPECT_EQ(interposed().calls, (Calls{"create anonymous 600", "chown", "chmod", "write", "sync file", "link",
-                                         "rename", "sync folder"}));
+    EXPECT_EQ(interposed().calls, (Calls{"create anonymous 600", "chown", "drop acl", "chmod", "write",
+                                         "sync file", "link", "rename", "sync folder"}));
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
@@ -256,8 +301,8 @@ TEST_F(SaveCalls, NameTheNewFileAtOnceWhereNoAnonymousFileCanBeMade)
     interposed().no_anonymous_files = true;
     EXPECT_FALSE(save().failed);
     EXPECT_EQ(interposed().calls,
-              (Calls{"create anonymous 600", "create named 600", "chmod", "write", "sync file", "rename",
-                     "sync folder"}));
+              (Calls{"create anonymous 600", "create named 600", "drop acl", "chmod", "write", "sync file",
+                     "rename", "sync folder"}));
     EXPECT_EQ(read_all(path), encode_score_stream(new_table));
     EXPECT_EQ(entries_of(dir.path()), Calls{"zsm1.pkl"});
 }
@@ -268,6 +313,105 @@ TEST_F(SaveCalls, InPlaceReserveWriteCutThenSync)
     EXPECT_FALSE(save().failed);
     EXPECT_EQ(interposed().calls, (Calls{"reserve", "write", "cut", "sync file"}));
     EXPECT_EQ(read_all(dir.file("second")), encode_score_stream(new_table));
+}
+
+// A first file where the folder takes no file of the saving name (short
+// names only) is made under its own name and written in place.
+TEST_F(SaveCalls, AFirstFileWhereTheSavingNameIsRefusedIsMadeUnderItsOwn)
+{
+    for (const int errnum : {ENAMETOOLONG, EINVAL}) {
+        SCOPED_TRACE("errno " + std::to_string(errnum));
+        ::unlink(path.c_str());
+        interposed().no_anonymous_files = true;
+        EXPECT_FALSE(save(std::pair("create named 666", errnum)).failed);
+        EXPECT_EQ(interposed().calls, (Calls{"create anonymous 666", "create named 666", "reserve", "write", "cut",
+                                             "sync file", "sync folder"}));
+        EXPECT_EQ(read_all(path), encode_score_stream(new_table));
+        EXPECT_EQ(entries_of(dir.path()), Calls{"zsm1.pkl"});
+    }
+}
+
+// The save's new file is locked whenever it has a name, so that another
+// copy's clean-up of stale saves can never take it: from its creation
+// under the saving name (no anonymous files here) or from its link.
+TEST_F(SaveCalls, TheNewFileIsLockedWheneverItHasAName)
+{
+    for (const bool anonymous : {true, false}) {
+        SCOPED_TRACE(anonymous ? "anonymous, then linked" : "named at once");
+        write_score_file(old_table, path);
+        interposed().no_anonymous_files = !anonymous;
+        interposed().probe_locks = true;
+        interposed().lock_probes.clear();
+        EXPECT_FALSE(save().failed);
+        const std::vector<std::string>& probes = interposed().lock_probes;
+        ASSERT_GE(probes.size(), 2u) << "a write and the rename";
+        EXPECT_EQ(std::count(probes.begin(), probes.end(), "locked"), std::ptrdiff_t(probes.size()))
+            << testing::PrintToString(probes);
+        EXPECT_EQ(read_all(path), encode_score_stream(new_table));
+    }
+}
+
+// Where the file system keeps no modes (a FAT stick: fchmod says ENOSYS,
+// EPERM or EOPNOTSUPP) the new file shows the bits every file there
+// shows: when they are the old file's, the rename goes on; when not, the
+// file is written in place and keeps its bits.
+TEST_F(SaveCalls, AFileSystemWithoutModesIsNoFailure)
+{
+    struct Case {
+        mode_t old_mode;
+        bool renamed;
+    };
+    for (const int errnum : {ENOSYS, EPERM, EOPNOTSUPP})
+        for (const Case c : {Case{0600, true}, Case{0640, false}}) {
+            SCOPED_TRACE("errno " + std::to_string(errnum) + ", old mode " + std::to_string(c.old_mode));
+            write_score_file(old_table, path);
+            ASSERT_EQ(::chmod(path.c_str(), c.old_mode), 0);
+            const ino_t before = inode_of(path);
+            EXPECT_FALSE(save(std::pair("chmod", errnum)).failed);
+            EXPECT_EQ(inode_of(path) != before, c.renamed);
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.old_mode);
+            EXPECT_EQ(read_all(path), encode_score_stream(new_table));
+            EXPECT_EQ(entries_of(dir.path()), Calls{"zsm1.pkl"});
+        }
+}
+
+// An owner the file system cannot give (no owners kept, or this user may
+// not) is kept by writing in place.
+TEST_F(SaveCalls, AnOwnerThatCannotBeGivenIsKeptInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    for (const int errnum : {ENOSYS, EPERM, EOPNOTSUPP}) {
+        SCOPED_TRACE("errno " + std::to_string(errnum));
+        write_score_file(old_table, path);
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        const ino_t before = inode_of(path);
+        EXPECT_FALSE(save(std::pair("chown", errnum)).failed);
+        EXPECT_EQ(inode_of(path), before);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(read_all(path), encode_score_stream(new_table));
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+    }
+}
+
+// An access ACL the new file cannot be given is kept by writing in place.
+TEST_F(SaveCalls, AnAclThatCannotBeGivenIsKeptInPlace)
+{
+    write_score_file(old_table, path);
+    const std::string command = "setfacl -m u:65534:r '" + path + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "no ACLs on this file system";
+    const ino_t before = inode_of(path);
+    const std::string acl = access_acl_of(path);
+    ASSERT_FALSE(acl.empty());
+    EXPECT_FALSE(save(std::pair("set acl", EOPNOTSUPP)).failed);
+    EXPECT_EQ(inode_of(path), before);
+    EXPECT_EQ(access_acl_of(path), acl);
+    EXPECT_EQ(read_all(path), encode_score_stream(new_table));
 }
 
 struct FaultCase {
@@ -292,6 +436,12 @@ const std::vector<FaultCase> fault_cases = {
     {"anonymous file refused", false, false, "create anonymous 600", EACCES, {}, false},
     {"named file cannot be made", false, true, "create named 600", ENOSPC, Step::create, true},
     {"mode cannot be set", false, false, "chmod", EIO, Step::create, true},
+    {"no modes kept here", false, false, "chmod", ENOSYS, {}, false},
+    {"modes not kept, refused", false, false, "chmod", EPERM, {}, false},
+    {"modes not supported", false, false, "chmod", EOPNOTSUPP, {}, false},
+    {"inherited ACL cannot be dropped", false, false, "drop acl", EIO, {}, false},
+    {"saving name too long here", false, true, "create named 600", ENAMETOOLONG, {}, false},
+    {"saving name not allowed here", false, true, "create named 600", EINVAL, {}, false},
     {"named file's rename fails", false, true, "rename", EXDEV, Step::rename, true},
     {"no space to reserve", true, false, "reserve", ENOSPC, Step::write_in_place, true},
     {"no reserving here", true, false, "reserve", EOPNOTSUPP, {}, false},

@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -23,7 +27,9 @@ using testing_support::date_back;
 using testing_support::Failure;
 using testing_support::failure_as;
 using testing_support::failure_of;
+using testing_support::access_acl_of;
 using testing_support::first_difference;
+using testing_support::inode_of;
 using testing_support::entries_of;
 using testing_support::numbered_table;
 using testing_support::read_all;
@@ -186,6 +192,53 @@ TEST_F(ScoreFile, AFirstFileTakesTheFoldersDefaultAcl)
     EXPECT_EQ(mode_of(path) & 07777, 0660u);
 }
 
+bool set_acl(const std::string& options, const std::string& entry)
+{
+    return std::system(("setfacl " + options + " '" + entry + "' 2>/dev/null").c_str()) == 0;
+}
+
+// A file with an access ACL keeps it, and keeps the crash-safe rename: the
+// new file gets the old one's ACL. In a folder with a default ACL the file
+// inherits one at its first save; a file older than the folder's default
+// ACL has none and gets none at the next save.
+TEST_F(ScoreFile, CopiesTheAccessAclAndKeepsTheRename)
+{
+    struct Case {
+        const char* what;
+        bool folder_acl_first;
+        bool file_acl;
+        bool folder_acl_later;
+        bool expect_acl;
+    };
+    const Case cases[] = {
+        {"the folder's default ACL", true, false, false, true},
+        {"the file's own ACL", false, true, false, true},
+        {"a file older than the folder's default ACL", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        const std::string file = folder.file("zsm1.pkl");
+        if (c.folder_acl_first && !set_acl("-d -m u:65534:rw", folder.path()))
+            GTEST_SKIP() << "no ACLs on this file system";
+        write_score_file(old_table, file);
+        if (c.file_acl && !set_acl("-m u:65534:r", file))
+            GTEST_SKIP() << "no ACLs on this file system";
+        if (c.folder_acl_later && !set_acl("-d -m u:65534:rw", folder.path()))
+            GTEST_SKIP() << "no ACLs on this file system";
+        const std::string acl = access_acl_of(file);
+        EXPECT_EQ(!acl.empty(), c.expect_acl);
+        const mode_t mode = mode_of(file);
+        const ino_t before = inode_of(file);
+        write_score_file(new_table, file);
+        EXPECT_NE(inode_of(file), before) << "written in place";
+        EXPECT_EQ(access_acl_of(file), acl);
+        EXPECT_EQ(mode_of(file), mode);
+        EXPECT_EQ(read_score_file(file), new_table);
+        EXPECT_EQ(entries_of(folder.path()), std::vector<std::string>{"zsm1.pkl"});
+    }
+}
+
 TEST_F(ScoreFile, FollowsALinkToItsTarget)
 {
     const std::string target = dir.file("target.pkl");
@@ -216,9 +269,11 @@ TEST_F(ScoreFile, RefusesWhenTheFolderIsGone)
     expect_failure(failure, Step::create, ENOENT);
 }
 
-TEST_F(ScoreFile, RefusesWhenTheWorkingFolderIsGone)
+// A save run in a working folder that is removed first: refused at the
+// creation of its new file, whatever file system holds `parent`.
+void expect_refused_in_a_removed_working_folder(const std::string& parent)
 {
-    const std::string gone = dir.file("gone");
+    const std::string gone = parent + "/gone";
     ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
     const Failure failure = testing_support::failure_in_child([&] {
         if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0)
@@ -226,6 +281,11 @@ TEST_F(ScoreFile, RefusesWhenTheWorkingFolderIsGone)
         write_score_file(old_table);
     });
     expect_failure(failure, Step::create, ENOENT);
+}
+
+TEST_F(ScoreFile, RefusesWhenTheWorkingFolderIsGone)
+{
+    expect_refused_in_a_removed_working_folder(dir.path());
 }
 
 // What cannot be examined is absent at start-up, but a save never takes
@@ -270,6 +330,63 @@ TEST_F(ScoreFile, CutsAFileWrittenInPlaceToTheNewLength)
     EXPECT_EQ(read_all(path), encode_score_stream(new_table));
     write_score_file(big, path);
     EXPECT_EQ(read_all(path), encode_score_stream(big));
+}
+
+// Another program holding the file locked (flock) while a save writes it
+// in place: the save waits for it while it lets go within a few seconds,
+// and is refused with its step when it holds on longer; either way the
+// other program sees the old bytes as long as it holds the lock.
+TEST_F(ScoreFile, InPlaceWaitsForAnotherProgramsLock)
+{
+    struct Case {
+        const char* what;
+        int hold_ms;  // -1: until the save has ended
+        bool saved;
+    };
+    const Case cases[] = {{"let go within the patience", 1500, true}, {"held past the patience", -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_score_file(old_table, path);
+        const std::string second = dir.file("second");
+        ::unlink(second.c_str());
+        ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
+        const std::string old_bytes = read_all(path);
+        int report[2], release[2];
+        ASSERT_EQ(::pipe(report), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::close(report[0]);
+            ::close(release[1]);
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(report[1], "L", 1) != 1)
+                ::_exit(3);
+            pollfd until{release[0], POLLIN, 0};
+            ::poll(&until, 1, c.hold_ms);
+            const char seen = read_all(path) == old_bytes ? 'o' : 'n';
+            ::_exit(::write(report[1], &seen, 1) == 1 ? 0 : 4);
+        }
+        ::close(report[1]);
+        ::close(release[0]);
+        char got = 0;
+        ASSERT_EQ(::read(report[0], &got, 1), 1);
+        const Failure failure = failure_of([&] { write_score_file(new_table, path); });
+        ::close(release[1]);
+        char seen = 0;
+        EXPECT_EQ(::read(report[0], &seen, 1), 1);
+        ::close(report[0]);
+        int status = 0;
+        ::waitpid(holder, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(seen, 'o') << "the save wrote while the other program held the file";
+        if (c.saved) {
+            EXPECT_FALSE(failure.failed) << failure;
+            EXPECT_EQ(read_score_file(path), new_table);
+        } else {
+            expect_failure(failure, Step::write_in_place, EWOULDBLOCK);
+            EXPECT_EQ(read_all(path), old_bytes);
+        }
+    }
 }
 
 TEST(SavingName, HasOneStrictForm)
@@ -322,24 +439,45 @@ TEST_F(ScoreFile, RemovesOnlyWhatKilledSavesLeft)
     EXPECT_EQ(read_all(path + ".bak"), "a file");
 }
 
-class FullDisk : public ScoreFile {
+// A small tmpfs of its own (root only), the file system /tmp often is.
+class OnTmpfs : public ScoreFile {
 protected:
     void SetUp() override
     {
         disk = dir.file("disk");
         ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
         if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
-            GTEST_SKIP() << "cannot mount a small tmpfs here";
+            GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
         mounted = true;
-        file = disk + "/zsm1.pkl";
-        write_score_file(old_table, file);
-        old_bytes = read_all(file);
     }
 
     void TearDown() override
     {
         if (mounted)
             ::umount2(disk.c_str(), MNT_DETACH);
+    }
+
+    std::string disk;
+    bool mounted = false;
+};
+
+// There an anonymous file is still made in a removed folder, and only its
+// link would fail.
+TEST_F(OnTmpfs, RefusesWhenTheWorkingFolderIsGone)
+{
+    expect_refused_in_a_removed_working_folder(disk);
+}
+
+class FullDisk : public OnTmpfs {
+protected:
+    void SetUp() override
+    {
+        OnTmpfs::SetUp();
+        if (!mounted)
+            return;
+        file = disk + "/zsm1.pkl";
+        write_score_file(old_table, file);
+        old_bytes = read_all(file);
     }
 
     // Leaves `free_bytes` of space on the small disk.
@@ -360,10 +498,8 @@ protected:
         EXPECT_EQ(names, std::vector<std::string>{"zsm1.pkl"});
     }
 
-    std::string disk;
     std::string file;
     std::string old_bytes;
-    bool mounted = false;
 };
 
 TEST_F(FullDisk, KeepsTheOldFileWhenTheStreamIsFarTooLarge)
@@ -396,4 +532,19 @@ TEST_F(ScoreFileAsNobody, RefusesAnUnreadableFile)
     const Failure failure = as_nobody([&] { read_score_file(path); });
     EXPECT_EQ(failure.text, path + ": cannot open for reading: Permission denied");
     expect_failure(failure, Step::open, EACCES);
+}
+
+// Network folders (NFS) lock only a file open for writing: the clean-up
+// opens what a killed save left for writing, and so takes one that only
+// its owner may write.
+TEST_F(ScoreFileAsNobody, RemovesAStaleSaveThatItMayOnlyWrite)
+{
+    const std::string left = path + ".saving-42-00000000000000bb";
+    write_all(left, "a killed save");
+    ASSERT_EQ(::chown(left.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(left.c_str(), 0200), 0);
+    date_back(left, 10);
+    const Failure failure = as_nobody([&] { write_score_file(old_table, path); });
+    EXPECT_FALSE(failure.failed) << failure;
+    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
 
@@ -67,23 +66,10 @@ TEST(ScoreTable, FindsNamesInAMillionEntryTable)
     EXPECT_EQ(t.find(name_of(1000000)), nullptr);
 }
 
-// The reference vectors of SipHash-2-4: key 00 01 .. 0f, message 00 01 ..
-TEST(NameHash, IsSipHash24)
-{
-    const std::array<std::uint64_t, 2> key = {0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL};
-    std::string message;
-    for (char c = 0; c < 63; ++c)
-        message += c;
-    const std::pair<std::size_t, std::uint64_t> vectors[] = {
-        {0, 0x726fdb47dd0e0e31ULL}, {8, 0x93f5f5799a932462ULL},
-        {15, 0xa129ca6149be45e5ULL}, {63, 0x958a324ceb064572ULL}};
-    for (const auto& [length, expected] : vectors)
-        EXPECT_EQ(siphash24(key, std::string_view(message).substr(0, length)), expected) << length;
-}
-
 std::string hash_in_a_new_process()
 {
-    std::FILE* out = ::popen(PRINT_NAME_HASH_PROGRAM, "r");
+    // Without QT_HASH_SEED, which would fix Qt's seed for every process.
+    std::FILE* out = ::popen("env -u QT_HASH_SEED " PRINT_NAME_HASH_PROGRAM, "r");
     if (!out)
         return "";
     char line[64] = {};

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <stdexcept>
 
@@ -230,6 +231,21 @@ void date_back(const std::string& path, int minutes)
     const timespec times[2] = {{then, 0}, {then, 0}};
     if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
         throw std::runtime_error("cannot date back " + path);
+}
+
+ino_t inode_of(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        throw std::runtime_error("cannot examine " + path);
+    return st.st_ino;
+}
+
+std::string access_acl_of(const std::string& path)
+{
+    char acl[4096];
+    const ssize_t size = ::getxattr(path.c_str(), "system.posix_acl_access", acl, sizeof acl);
+    return size < 0 ? std::string() : std::string(acl, std::size_t(size));
 }
 
 std::string read_all(const std::string& path)

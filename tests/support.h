@@ -83,6 +83,12 @@ std::vector<std::string> entries_of(const std::string& folder);
 // Sets an entry's (not a link's target's) times `minutes` into the past.
 void date_back(const std::string& path, int minutes);
 
+// An entry's inode, following links.
+ino_t inode_of(const std::string& path);
+
+// The bytes of a file's access ACL; empty where it has none.
+std::string access_acl_of(const std::string& path);
+
 std::string read_all(const std::string& path);
 void write_all(const std::string& path, std::string_view content);
 
