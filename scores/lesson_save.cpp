@@ -25,13 +25,14 @@ std::optional<struct stat> examine(const std::string& target)
 }
 
 // The other file's scores with this lesson's added, or none where the file
-// is start-up's own (one stat, no read) or gone since (the window's table
-// then holds more than anything on disk).
+// is start-up's own (one stat, no read), gone since (the window's table then
+// holds more than anything on disk) or no regular file (a folder the save
+// refuses, a FIFO or device it writes, never reads).
 std::optional<ScoreTable> combined_with_changes(const std::string& target, const ScoreTable& table,
                                                 const ScoreTable& added, const SeenFile& seen)
 {
     const auto now = examine(target);
-    if (!now || same_as_seen(seen, *now))
+    if (!now || !S_ISREG(now->st_mode) || same_as_seen(seen, *now))
         return std::nullopt;
     const LoadedFile other = load_score_file(target);
     if (!other.table)
