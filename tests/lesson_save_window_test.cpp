@@ -211,12 +211,43 @@ private slots:
         QCOMPARE(scores::read_score_file((stick + QStringLiteral("/zsm1.pkl")).toStdString()), combined);
     }
 
+    // The save's own failures in the teacher's words.
+    void save_words_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("errnum");
+        QTest::addColumn<QString>("words");
+        const auto row = [](const char* name, scores::Step step, int errnum, const QString& words) {
+            QTest::newRow(name) << int(step) << errnum << words;
+        };
+        row("changed file unreadable", scores::Step::content, 0,
+            QStringLiteral("没有保存：另一个成长记录窗口保存过的 zsm1.pkl 读不出来"));
+        row("link through a file", scores::Step::check_target, ENOTDIR,
+            QStringLiteral("没有保存：zsm1.pkl 是一个指错了地方的链接"));
+        row("stick pulled out", scores::Step::check_target, ENOTCONN,
+            QStringLiteral("没有保存：这个文件夹已经不存在了"));
+        row("folder held by another copy", scores::Step::check_target, EWOULDBLOCK,
+            QStringLiteral("没有保存：另一个程序正在使用 zsm1.pkl"));
+    }
+
+    void save_words()
+    {
+        QFETCH(int, step);
+        QFETCH(int, errnum);
+        QFETCH(QString, words);
+        const auto e = scores::ScoreError(scores::Step(step), errnum, "cannot save").in_file("zsm1.pkl");
+        const QString shown = action_failure_words(e);
+        QVERIFY2(shown.startsWith(words), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("cannot")), qPrintable(shown));
+    }
+
     // What start-up cannot examine fails it in the teacher's words.
     void start_up_words_for_a_file_that_cannot_be_examined_data()
     {
         QTest::addColumn<int>("errnum");
         QTest::addColumn<QString>("words");
         QTest::newRow("loop") << ELOOP << QStringLiteral("zsm1.pkl 是一个绕回自己的链接");
+        QTest::newRow("through a file") << ENOTDIR << QStringLiteral("zsm1.pkl 是一个指错了地方的链接");
         QTest::newRow("stale") << ESTALE << QStringLiteral("所在的网络文件夹或 U 盘暂时连不上");
         QTest::newRow("refused") << EACCES << QStringLiteral("没有权限读取成绩文件");
         QTest::newRow("disk") << EIO << QStringLiteral("时磁盘出错");

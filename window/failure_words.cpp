@@ -65,6 +65,8 @@ QString save_cause(const ScoreError& e)
         return QStringLiteral("读写磁盘出错，可能是 U 盘或硬盘有问题（%1）").arg(folder(e));
     case ELOOP:
         return QStringLiteral("zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（%1）").arg(full_path(e));
+    case ENOTDIR:
+        return QStringLiteral("zsm1.pkl 是一个指错了地方的链接，它指向的文件夹其实是一个文件（%1）").arg(full_path(e));
     case EISDIR:
         return QStringLiteral("文件夹 %1 里有一个名叫 zsm1.pkl 的文件夹，成绩文件不能用这个名字").arg(folder(e));
     case ENOENT:
@@ -151,6 +153,10 @@ QString read_words(const ScoreError& e)
         return QStringLiteral("没有权限读取成绩文件 %1。\n请让管理电脑的人把它设为可读%2").arg(full_path(e), again);
     if (e.error_number() == ELOOP)
         return QStringLiteral("zsm1.pkl 是一个绕回自己的链接，找不到真正的成绩文件（%1）。\n请把这个链接删掉或改好%2")
+            .arg(full_path(e), again);
+    if (e.error_number() == ENOTDIR)
+        return QStringLiteral("zsm1.pkl 是一个指错了地方的链接，它指向的文件夹其实是一个文件（%1）。\n"
+                              "请把这个链接删掉或改好%2")
             .arg(full_path(e), again);
     if (e.error_number() == ESTALE || e.error_number() == ENOTCONN)
         return QStringLiteral("成绩文件 %1 所在的网络文件夹或 U 盘暂时连不上。\n请重新连接它%2").arg(full_path(e), again);
