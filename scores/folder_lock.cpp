@@ -50,10 +50,8 @@ FolderLock::FolderLock(const std::string& folder) : folder_(open_folder(folder))
         return;
     const auto give_up = std::chrono::steady_clock::now() + longest_wait;
     for (;;) {
-        if (::flock(folder_.get(), LOCK_EX | LOCK_NB) == 0) {
-            held_ = true;
+        if (::flock(folder_.get(), LOCK_EX | LOCK_NB) == 0)
             return;
-        }
         const int error = errno;
         if (keeps_no_locks(error))
             return;

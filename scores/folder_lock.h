@@ -13,17 +13,15 @@ namespace scores {
 //
 // Throws ScoreError of Step::check_target with the errno where the folder
 // cannot be opened (ENOENT: a stick that is not plugged in) or the lock is
-// still held by another process at the end of the wait (EWOULDBLOCK).
+// still held by another process at the end of the wait (EWOULDBLOCK). A
+// folder this user may not open, or on a file system that keeps no locks,
+// is used unlocked.
 class FolderLock {
 public:
     explicit FolderLock(const std::string& folder);
 
-    // False where the folder could be used but not locked (see the .cpp).
-    bool held() const { return held_; }
-
 private:
     FileDescriptor folder_;
-    bool held_ = false;
 };
 
 } // namespace scores

@@ -67,7 +67,7 @@ LessonSaved save_lesson(const ScoreTable& table, const ScoreTable& added, SeenFi
         seen = seen_after_save(target);
         return saved;
     } catch (const ScoreError& e) {
-        throw e.in_file(target);
+        throw e.file().empty() ? e.in_file(target) : e;
     }
 }
 

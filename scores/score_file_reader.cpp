@@ -1,8 +1,8 @@
 #include "score_file.h"
 
 #include "error.h"
-#include "lesson_save.h"
 #include "file_kind.h"
+#include "lesson_save.h"
 #include "posix_file.h"
 #include "score_stream.h"
 #include "seen_file.h"

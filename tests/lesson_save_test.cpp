@@ -286,6 +286,25 @@ TEST_F(LessonSave, StartUpFailsWhereTheFileCannotBeExamined)
     expect_failure(failure_of([&] { load_score_file(plain + "/zsm1.pkl"); }), Step::examine, ENOTDIR);
 }
 
+// A link whose target cannot be examined (a folder on the way this user may
+// not enter; a stick whose driver is gone) names that target.
+TEST_F(LessonSave, NamesTheLinksTargetThatCannotBeExamined)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become the user nobody";
+    const std::string locked = dir.file("locked");
+    ASSERT_EQ(::mkdir(locked.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    ASSERT_EQ(::symlink((locked + "/zsm1.pkl").c_str(), path.c_str()), 0);
+    const Failure failure = testing_support::failure_as(65534, 65534, 022, [&] {
+        SeenFile seen;
+        save_lesson(table({{U"张伟", 5}}), table({{U"张伟", 5}}), seen, path);
+    });
+    expect_failure(failure, Step::check_target, EACCES);
+    EXPECT_EQ(failure.text.rfind(locked + "/zsm1.pkl: ", 0), 0u) << failure;
+    EXPECT_EQ(entries_of(locked), std::vector<std::string>{});
+}
+
 TEST_F(LessonSave, StartUpFailsBehindAFolderItMayNotEnter)
 {
     if (::geteuid() != 0)

@@ -1,14 +1,14 @@
 #include "program.h"
 
 #include "action.h"
+#include "combined_notice.h"
 #include "failures.h"
+#include "lesson_save.h"
 #include "listing.h"
 #include "name_text.h"
 #include "points_text.h"
 #include "relief.h"
 #include "roster.h"
-#include "combined_notice.h"
-#include "lesson_save.h"
 #include "working_folder.h"
 
 #include <QLabel>
@@ -54,6 +54,8 @@ void jiafen()
 void save()
 {
     run_action("save", anniu3, [] {
+        // Start-up's folder, or the one put back at its place (a stick): the
+        // file there is then another one, and this lesson is added to it.
         return_to_working_folder();
         scores::LessonSaved saved = scores::save_lesson(chengji, added_this_lesson, seen_file);
         added_this_lesson = scores::ScoreTable();

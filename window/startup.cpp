@@ -3,9 +3,9 @@
 #include "chinese_texts.h"
 #include "console.h"
 #include "failure_words.h"
+#include "lesson_save.h"
 #include "listing.h"
 #include "program.h"
-#include "lesson_save.h"
 #include "working_folder.h"
 
 #include <QApplication>
