@@ -106,7 +106,7 @@ std::string follow_links(const std::string& path)
         if (::lstat(target.c_str(), &st) != 0) {
             if (errno == ENOENT)
                 return target;
-            throw ScoreError(Step::check_target, errno, "cannot examine it");
+            throw ScoreError(Step::check_target, errno, "cannot examine it").in_file(target);
         }
         if (!S_ISLNK(st.st_mode))
             return target;

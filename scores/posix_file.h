@@ -49,7 +49,8 @@ void sync_folder_of(const std::string& path);
 
 // Follows a chain of symbolic links to the entry it ends at, which need not
 // exist; the path itself when it is no link. Throws ScoreError of
-// Step::check_target for a loop or an entry that cannot be examined.
+// Step::check_target for a loop, or naming the entry that cannot be
+// examined (a link's target on a stick pulled out).
 std::string follow_links(const std::string& path);
 
 } // namespace scores

@@ -270,6 +270,14 @@ TEST(Program, FailsToStartWithAReport)
          "zsm1.pkl: cannot read: Is a directory"},
         {"FIFO", [](const TempDir& d) { ::mkfifo(d.file("zsm1.pkl").c_str(), 0644); }, Output::pipe,
          "zsm1.pkl: cannot read: it is a FIFO, not a regular file"},
+        {"link loop", [](const TempDir& d) { ::symlink("zsm1.pkl", d.file("zsm1.pkl").c_str()); }, Output::pipe,
+         "zsm1.pkl: cannot examine: Too many levels of symbolic links"},
+        {"link through a file",
+         [](const TempDir& d) {
+             write_all(d.file("plain"), "");
+             ::symlink("plain/zsm1.pkl", d.file("zsm1.pkl").c_str());
+         },
+         Output::pipe, "zsm1.pkl: cannot examine: Not a directory"},
         {"full standard output", [](const TempDir&) {}, Output::full,
          "cannot write the listing to standard output: No space left on device"},
         {"reader gone", [](const TempDir&) {}, Output::broken,

@@ -75,9 +75,12 @@ QString save_cause(const ScoreError& e)
         return QStringLiteral("读写磁盘出错，可能是 U 盘或硬盘有问题（%1）").arg(folder(e));
     case ELOOP:
         return QStringLiteral("zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（%1）").arg(full_path(e));
+    case ENOTDIR:
+        return QStringLiteral("zsm1.pkl 是一个指错了地方的链接，它指向的文件夹其实是一个文件（%1）").arg(full_path(e));
     case EISDIR:
         return QStringLiteral("文件夹 %1 里有一个名叫 zsm1.pkl 的文件夹，成绩文件不能用这个名字").arg(folder(e));
     case ENOENT:
+    case ENOTCONN:
         return QStringLiteral("这个文件夹已经不存在了（%1），可能是 U 盘被拔掉或文件夹被删除了；"
                               "插回 U 盘或重新建立这个文件夹")
             .arg(folder(e));
@@ -93,6 +96,10 @@ QString save_cause(const ScoreError& e)
         return QStringLiteral("没有权限在这个文件夹里写文件（%1）").arg(folder(e));
     if (e.step() == Step::not_a_file)
         return QStringLiteral("zsm1.pkl 不是普通文件（%1）").arg(full_path(e));
+    if (e.step() == Step::content)
+        return QStringLiteral("另一个成长记录窗口保存过的 zsm1.pkl 读不出来，不能把这节课的分数加上去（%1）；"
+                              "请把它移到别处或改个名字")
+            .arg(full_path(e));
     if (disconnected(n))
         return QStringLiteral("连不上成绩文件所在的 U 盘或网络文件夹（%1），可能是 U 盘被拔掉或网络断了；"
                               "插回 U 盘或连好网络")
@@ -199,6 +206,13 @@ QString read_words(const ScoreError& e)
             .arg(folder(e), again);
     if (refused(e.error_number()))
         return QStringLiteral("没有权限读取成绩文件 %1。\n请让管理电脑的人把它设为可读%2").arg(full_path(e), again);
+    if (e.error_number() == ELOOP)
+        return QStringLiteral("zsm1.pkl 是一个绕回自己的链接，找不到真正的成绩文件（%1）。\n请把这个链接删掉或改好%2")
+            .arg(full_path(e), again);
+    if (e.error_number() == ENOTDIR)
+        return QStringLiteral("zsm1.pkl 是一个指错了地方的链接，它指向的文件夹其实是一个文件（%1）。\n"
+                              "请把这个链接删掉或改好%2")
+            .arg(full_path(e), again);
     if (e.error_number() == EIO)
         return QStringLiteral("读取成绩文件 %1 时磁盘出错，可能是 U 盘或硬盘有问题。\n"
                               "请先把这个文件复制到别处留好，再请管理电脑的人检查 U 盘或硬盘。")
