@@ -1,0 +1,242 @@
+// The program's save on each file system a teacher meets, mounted for
+// real: two lessons read back exactly with nothing left beside the file, a
+// full stick, a stick made read-only, a stick pulled out mid-lesson and put
+// back, and two copies of the program saving in one folder.
+#include "bench_folder.h"
+#include "lesson_copy.h"
+#include "score_file.h"
+#include "stick.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+using file_systems::BenchFolder;
+using file_systems::Closed;
+using file_systems::Kind;
+using file_systems::LessonCopy;
+using file_systems::Points;
+using file_systems::Stick;
+using file_systems::whole_lesson;
+using testing_support::entries_of;
+using testing_support::first_difference;
+
+namespace file_systems {
+void PrintTo(Kind kind, std::ostream* out)
+{
+    *out << name_of(kind);
+}
+
+std::ostream& operator<<(std::ostream& out, const Closed& closed)
+{
+    out << closed.words;
+    if (!closed.saved)
+        out << " (step " << testing_support::step_name(closed.step) << ")";
+    return out;
+}
+} // namespace file_systems
+
+namespace {
+
+const Points first_lesson = {{"张伟", 5}, {"陈静", 3}};
+const Points second_lesson = {{"张伟", 2}, {"李娜", 4}, {"陈静", -1}};
+// Another copy's lesson: names the first lesson gave, and no new one, so
+// that the order of the names does not depend on who saved first.
+const Points other_lesson = {{"陈静", 4}};
+
+void add(scores::ScoreTable& table, const Points& lesson)
+{
+    for (const auto& [utf8, points] : lesson) {
+        scores::Name name;
+        scores::decode_utf8(utf8, name);
+        table.add_points(name, points);
+    }
+}
+
+// What the file holds after these lessons, each adding its points.
+scores::ScoreTable after(std::initializer_list<const Points*> lessons)
+{
+    scores::ScoreTable table;
+    for (const Points* lesson : lessons)
+        add(table, *lesson);
+    return table;
+}
+
+class OnEach : public testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override
+    {
+        if (const std::string reason = file_systems::unavailable(GetParam()); !reason.empty())
+            GTEST_SKIP() << reason;
+        bench_ = std::make_unique<BenchFolder>();
+        stick_ = std::make_unique<Stick>(GetParam(), *bench_);
+    }
+
+    void TearDown() override
+    {
+        stick_.reset();
+        bench_.reset();
+    }
+
+    Stick& stick() { return *stick_; }
+
+    void save_first_lesson()
+    {
+        const Closed closed = whole_lesson(stick().folder(), first_lesson);
+        ASSERT_TRUE(closed.saved) << closed;
+    }
+
+    // The file holds exactly `expected`, alone in its folder.
+    void expect_file_holds(const scores::ScoreTable& expected)
+    {
+        std::optional<scores::ScoreTable> read;
+        try {
+            read = scores::read_score_file(stick().score_file());
+        } catch (const scores::ScoreError& e) {
+            FAIL() << "cannot read the file back: " << e.what();
+        }
+        ASSERT_TRUE(read.has_value()) << "no file at " << stick().score_file();
+        EXPECT_EQ(*read, expected) << first_difference(*read, expected);
+        EXPECT_EQ(entries_of(stick().folder()), std::vector<std::string>{scores::score_file_name});
+    }
+
+private:
+    std::unique_ptr<BenchFolder> bench_;
+    std::unique_ptr<Stick> stick_;
+};
+
+TEST_P(OnEach, TwoLessonsAreReadBackExactlyWithNothingBesideTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(save_first_lesson());
+    expect_file_holds(after({&first_lesson}));
+
+    const Closed second = whole_lesson(stick().folder(), second_lesson);
+    ASSERT_TRUE(second.saved) << second;
+    expect_file_holds(after({&first_lesson, &second_lesson}));
+
+    if (!stick().cannot_replug().empty())
+        return;
+    stick().replug();
+    expect_file_holds(after({&first_lesson, &second_lesson}));
+}
+
+TEST_P(OnEach, AFullStickKeepsTheOldFileAndTheRetrySaves)
+{
+    if (const std::string reason = stick().cannot_fill(); !reason.empty())
+        GTEST_SKIP() << reason;
+    ASSERT_NO_FATAL_FAILURE(save_first_lesson());
+    LessonCopy lesson(stick().folder(), second_lesson);
+    stick().fill();
+    struct statvfs space {};
+    ASSERT_EQ(::statvfs(stick().place().c_str(), &space), 0);
+    EXPECT_EQ(space.f_bavail, 0u) << "blocks of " << space.f_bsize << " bytes still free";
+
+    const Closed full = lesson.close();
+    EXPECT_FALSE(full.saved) << full;
+    EXPECT_EQ(full.errnum, ENOSPC) << full;
+    expect_file_holds(after({&first_lesson}));
+
+    stick().free_space();
+    const Closed retry = lesson.close();
+    ASSERT_TRUE(retry.saved) << retry;
+    expect_file_holds(after({&first_lesson, &second_lesson}));
+}
+
+TEST_P(OnEach, AReadOnlyStickSaysWhyAndLosesNothing)
+{
+    if (const std::string reason = stick().cannot_make_read_only(); !reason.empty())
+        GTEST_SKIP() << reason;
+    ASSERT_NO_FATAL_FAILURE(save_first_lesson());
+    LessonCopy lesson(stick().folder(), second_lesson);
+    stick().make_read_only();
+
+    const Closed refused = lesson.close();
+    EXPECT_FALSE(refused.saved) << refused;
+    EXPECT_EQ(refused.errnum, EROFS) << refused;
+    EXPECT_NE(refused.step, scores::Step::content) << refused;
+    expect_file_holds(after({&first_lesson}));
+
+    stick().make_writable();
+    const Closed retry = lesson.close();
+    ASSERT_TRUE(retry.saved) << retry;
+    expect_file_holds(after({&first_lesson, &second_lesson}));
+}
+
+// Pulled out before "关闭", used for a lesson elsewhere, put back at the
+// same place: the first "关闭" fails and writes nothing where the stick
+// was, the next one saves into the stick, adding to what it holds now.
+TEST_P(OnEach, AStickPulledOutMidLessonTakesTheSaveWhenPutBack)
+{
+    if (const std::string reason = stick().cannot_pull_out(); !reason.empty())
+        GTEST_SKIP() << reason;
+    ASSERT_NO_FATAL_FAILURE(save_first_lesson());
+    LessonCopy lesson(stick().folder(), second_lesson);
+    stick().pull_out();
+
+    const Closed out = lesson.close();
+    EXPECT_FALSE(out.saved) << out;
+    EXPECT_NE(out.errnum, 0) << out;
+    EXPECT_EQ(entries_of(stick().place()), std::vector<std::string>{}) << "written where the stick was";
+
+    stick().put_back();
+    const Closed elsewhere = whole_lesson(stick().folder(), other_lesson);
+    ASSERT_TRUE(elsewhere.saved) << elsewhere;
+    const Closed back = lesson.close();
+    ASSERT_TRUE(back.saved) << back;
+    expect_file_holds(after({&first_lesson, &other_lesson, &second_lesson}));
+}
+
+struct TwoCopies {
+    const char* name;
+    bool at_once;  // both press "关闭" together; else one after the other
+};
+
+const TwoCopies two_copies[] = {{"in turn", false}, {"at once", true}};
+constexpr int rounds = 3;
+
+// Two windows of the class open together, both record, both close: every
+// point of both stays, round after round.
+TEST_P(OnEach, TwoCopiesSavingLoseNothing)
+{
+    for (const TwoCopies& saving : two_copies) {
+        SCOPED_TRACE(saving.name);
+        ASSERT_NO_FATAL_FAILURE(save_first_lesson());
+        scores::ScoreTable expected = after({&first_lesson});
+        for (int round = 0; round < rounds; ++round) {
+            LessonCopy one(stick().folder(), second_lesson);
+            LessonCopy two(stick().folder(), other_lesson);
+            Closed first;
+            Closed second;
+            if (saving.at_once) {
+                one.press_close();
+                two.press_close();
+                first = one.outcome();
+                second = two.outcome();
+            } else {
+                first = one.close();
+                second = two.close();
+            }
+            EXPECT_TRUE(first.saved) << first;
+            EXPECT_TRUE(second.saved) << second;
+            add(expected, second_lesson);
+            add(expected, other_lesson);
+        }
+        expect_file_holds(expected);
+        ASSERT_EQ(std::remove(stick().score_file().c_str()), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, OnEach,
+                         testing::Values(Kind::host, Kind::tmpfs, Kind::ext4, Kind::exfat, Kind::fat32,
+                                         Kind::ntfs, Kind::network),
+                         [](const testing::TestParamInfo<Kind>& kind) {
+                             return std::string(file_systems::name_of(kind.param));
+                         });
+
+} // namespace
