@@ -46,6 +46,24 @@ namespace {
 
 const Points first_lesson = {{"张伟", 5}, {"陈静", 3}};
 const Points second_lesson = {{"张伟", 2}, {"李娜", 4}, {"陈静", -1}};
+// A lesson whose file outgrows what a full disk still takes without a free
+// cluster (NTFS keeps a file of under about 700 bytes in its file record).
+Points many_names()
+{
+    Points points;
+    for (int i = 0; i < 300; ++i)
+        points.emplace_back("学生" + std::to_string(i), i);
+    return points;
+}
+
+// The errno a full disk gives. SFTP has no word for a full disk: the
+// server's ENOSPC reaches sshfs as a general failure, which it reports as
+// EIO when the written data are flushed.
+int full_errno(Kind kind)
+{
+    return kind == Kind::network ? EIO : ENOSPC;
+}
+
 // Another copy's lesson: names the first lesson gave, and no new one, so
 // that the order of the names does not depend on who saved first.
 const Points other_lesson = {{"陈静", 4}};
@@ -131,21 +149,23 @@ TEST_P(OnEach, AFullStickKeepsTheOldFileAndTheRetrySaves)
     if (const std::string reason = stick().cannot_fill(); !reason.empty())
         GTEST_SKIP() << reason;
     ASSERT_NO_FATAL_FAILURE(save_first_lesson());
-    LessonCopy lesson(stick().folder(), second_lesson);
+    const Points big = many_names();
+    LessonCopy lesson(stick().folder(), big);
     stick().fill();
     struct statvfs space {};
     ASSERT_EQ(::statvfs(stick().place().c_str(), &space), 0);
     EXPECT_EQ(space.f_bavail, 0u) << "blocks of " << space.f_bsize << " bytes still free";
 
     const Closed full = lesson.close();
+    RecordProperty("full", full.words);
     EXPECT_FALSE(full.saved) << full;
-    EXPECT_EQ(full.errnum, ENOSPC) << full;
+    EXPECT_EQ(full.errnum, full_errno(GetParam())) << full;
     expect_file_holds(after({&first_lesson}));
 
     stick().free_space();
     const Closed retry = lesson.close();
     ASSERT_TRUE(retry.saved) << retry;
-    expect_file_holds(after({&first_lesson, &second_lesson}));
+    expect_file_holds(after({&first_lesson, &big}));
 }
 
 TEST_P(OnEach, AReadOnlyStickSaysWhyAndLosesNothing)
@@ -157,6 +177,7 @@ TEST_P(OnEach, AReadOnlyStickSaysWhyAndLosesNothing)
     stick().make_read_only();
 
     const Closed refused = lesson.close();
+    RecordProperty("read_only", refused.words);
     EXPECT_FALSE(refused.saved) << refused;
     EXPECT_EQ(refused.errnum, EROFS) << refused;
     EXPECT_NE(refused.step, scores::Step::content) << refused;
@@ -180,6 +201,7 @@ TEST_P(OnEach, AStickPulledOutMidLessonTakesTheSaveWhenPutBack)
     stick().pull_out();
 
     const Closed out = lesson.close();
+    RecordProperty("pulled_out", out.words);
     EXPECT_FALSE(out.saved) << out;
     EXPECT_NE(out.errnum, 0) << out;
     EXPECT_EQ(entries_of(stick().place()), std::vector<std::string>{}) << "written where the stick was";

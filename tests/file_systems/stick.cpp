@@ -174,8 +174,7 @@ Stick::~Stick()
         server_.reset();
         if (!server_disk_.empty())
             run({"umount", "-l", server_disk_}, log("umount"));
-        if (!loop_device_.empty())
-            run({"losetup", "-d", loop_device_}, log("losetup"));
+        detach_loop_device();
     } catch (const std::exception&) {
         // Nothing more can be undone; the lazy unmounts above have run.
     }
@@ -203,12 +202,7 @@ void Stick::make_medium()
         image_ = bench_.file("exfat.img");
         make_image(image_, image_bytes);
         run_or_throw({"mkfs.exfat", image_}, log("mkfs"));
-        {
-            const std::string out = log("losetup");
-            run_or_throw({"losetup", "--find", "--show", image_}, out);
-            std::ifstream in(out);
-            std::getline(in, loop_device_);
-        }
+        attach_loop_device();
         return;
     case Kind::fat32:
         image_ = bench_.file("fat32.img");
@@ -226,6 +220,21 @@ void Stick::make_medium()
         server_ = std::make_unique<SshServer>(bench_);
         return;
     }
+}
+
+void Stick::attach_loop_device()
+{
+    const std::string out = log("losetup");
+    run_or_throw({"losetup", "--find", "--show", image_}, out);
+    std::ifstream in(out);
+    std::getline(in, loop_device_);
+}
+
+void Stick::detach_loop_device()
+{
+    if (!loop_device_.empty())
+        run({"losetup", "-d", loop_device_}, log("losetup"));
+    loop_device_.clear();
 }
 
 void Stick::start_fuse(const Args& argv)
@@ -329,10 +338,17 @@ void Stick::pull_out()
     fuse_.reset();
     mounted_ = false;
     run_or_throw({"fusermount", "-uz", place_}, log("fusermount"));
+    // A stick pulled out leaves its device; put back it is a new one. The
+    // kernel keeps the dead FUSE file system of a block device while a
+    // process works in it, and would give it to a new mount of that device.
+    if (kind_ == Kind::exfat)
+        detach_loop_device();
 }
 
 void Stick::put_back()
 {
+    if (kind_ == Kind::exfat)
+        attach_loop_device();
     mount();
 }
 

@@ -71,6 +71,8 @@ private:
     void make_medium();
     void mount();
     void unmount();
+    void attach_loop_device();
+    void detach_loop_device();
     void start_fuse(const std::vector<std::string>& argv);
     std::string log(const std::string& what);
 
