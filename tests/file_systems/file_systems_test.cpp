@@ -110,18 +110,27 @@ protected:
         ASSERT_TRUE(closed.saved) << closed;
     }
 
-    // The file holds exactly `expected`, alone in its folder.
-    void expect_file_holds(const scores::ScoreTable& expected)
+    // The score file in `folder` holds exactly `expected`, and the folder
+    // nothing but `entries`.
+    void expect_folder_holds(const std::string& folder, const scores::ScoreTable& expected,
+                             const std::vector<std::string>& entries)
     {
+        const std::string file = folder + "/" + scores::score_file_name;
         std::optional<scores::ScoreTable> read;
         try {
-            read = scores::read_score_file(stick().score_file());
+            read = scores::read_score_file(file);
         } catch (const scores::ScoreError& e) {
             FAIL() << "cannot read the file back: " << e.what();
         }
-        ASSERT_TRUE(read.has_value()) << "no file at " << stick().score_file();
+        ASSERT_TRUE(read.has_value()) << "no file at " << file;
         EXPECT_EQ(*read, expected) << first_difference(*read, expected);
-        EXPECT_EQ(entries_of(stick().folder()), std::vector<std::string>{scores::score_file_name});
+        EXPECT_EQ(entries_of(folder), entries);
+    }
+
+    // The class's file holds exactly `expected`, alone in its folder.
+    void expect_file_holds(const scores::ScoreTable& expected)
+    {
+        expect_folder_holds(stick().folder(), expected, {scores::score_file_name});
     }
 
 private:
@@ -212,6 +221,34 @@ TEST_P(OnEach, AStickPulledOutMidLessonTakesTheSaveWhenPutBack)
     const Closed back = lesson.close();
     ASSERT_TRUE(back.saved) << back;
     expect_file_holds(after({&first_lesson, &other_lesson, &second_lesson}));
+}
+
+// The class's file at the stick's root, the stick pulled out: the folder it
+// was mounted on is still there, empty, on the computer's own disk. "关闭"
+// must not save there, where nobody would look for the lesson: it fails
+// until the stick is back, and then saves into the stick.
+TEST_P(OnEach, AStickPulledOutFromUnderItsRootFolderTakesTheSaveNotTheComputer)
+{
+    if (const std::string reason = stick().cannot_pull_out(); !reason.empty())
+        GTEST_SKIP() << reason;
+    const std::string root = stick().place();
+    const Closed first = whole_lesson(root, first_lesson);
+    ASSERT_TRUE(first.saved) << first;
+    LessonCopy lesson(root, second_lesson);
+    stick().pull_out();
+
+    const Closed out = lesson.close();
+    RecordProperty("pulled_out_at_root", out.words);
+    EXPECT_FALSE(out.saved) << out;
+    const std::vector<std::string> beneath = entries_of(root);
+    EXPECT_EQ(beneath, std::vector<std::string>{}) << "saved on the computer's own disk, where the stick was";
+    for (const std::string& stray : beneath)
+        std::remove((root + "/" + stray).c_str());
+
+    stick().put_back();
+    const Closed back = lesson.close();
+    ASSERT_TRUE(back.saved) << back;
+    expect_folder_holds(root, after({&first_lesson, &second_lesson}), {"CLASS", scores::score_file_name});
 }
 
 struct TwoCopies {
