@@ -202,7 +202,6 @@ void Stick::make_medium()
         image_ = bench_.file("exfat.img");
         make_image(image_, image_bytes);
         run_or_throw({"mkfs.exfat", image_}, log("mkfs"));
-        attach_loop_device();
         return;
     case Kind::fat32:
         image_ = bench_.file("fat32.img");
@@ -258,7 +257,14 @@ void Stick::mount()
         run_or_throw({"mount", "-o", "loop", image_, place_}, log("mount"));
         break;
     case Kind::exfat:
+        // A fresh loop device at each mount, as a stick put back is a new
+        // device: the kernel keeps the dead FUSE file system of a device
+        // while a process still works in it and would give it to a new
+        // mount of that device. Detached at once, it goes with its last
+        // user, the FUSE process or the mount.
+        attach_loop_device();
         start_fuse({"mount.exfat-fuse", "-d", loop_device_, place_});
+        detach_loop_device();
         break;
     case Kind::fat32:
         start_fuse({"fusefat", "-f", "-o", "rw+", image_, place_});
@@ -338,17 +344,10 @@ void Stick::pull_out()
     fuse_.reset();
     mounted_ = false;
     run_or_throw({"fusermount", "-uz", place_}, log("fusermount"));
-    // A stick pulled out leaves its device; put back it is a new one. The
-    // kernel keeps the dead FUSE file system of a block device while a
-    // process works in it, and would give it to a new mount of that device.
-    if (kind_ == Kind::exfat)
-        detach_loop_device();
 }
 
 void Stick::put_back()
 {
-    if (kind_ == Kind::exfat)
-        attach_loop_device();
     mount();
 }
 
