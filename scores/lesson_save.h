@@ -10,9 +10,9 @@
 
 namespace scores {
 
-// What start-up saw at the score file's place: enough to tell at a save,
-// with one stat, whether another copy of the program saved since or another
-// stick was put in at the same place.
+// What start-up saw at the score file's place, its links followed: enough
+// to tell at a save, with one stat, whether another copy of the program
+// saved since or another stick was put in at the same place.
 struct SeenFile {
     bool present = false;
     dev_t device = 0;
@@ -26,19 +26,29 @@ struct LoadedFile {
     SeenFile seen;
 };
 
-// read_score_file, remembering what it read.
+// read_score_file, remembering what it read. A link whose target is absent
+// (the stick it points into is not plugged in) counts as no file: once the
+// stick is back, the save merges into the file there, so nothing is lost.
 LoadedFile load_score_file(const std::string& path = score_file_name);
 
 struct LessonSaved {
-    bool combined = false;  // the file had changed since start-up: both were added up
+    // The table saved, where the file had changed since start-up and both
+    // were added up; the window's table is then out of date.
+    std::optional<ScoreTable> combined;
+    // The file that was saved, its links followed.
+    std::string file;
 };
 
 // The save at "关闭". `table` is the window's table, `added` the points this
-// window gave since start-up, name by name in the order it first gave them.
-// Under an exclusive lock on the file's folder (which a replace does not
-// change) it looks at the file again; where it is not the file start-up
-// read, this lesson's changes are added to what the file holds now and that
-// is saved, otherwise the window's table. `seen` becomes what was saved.
+// window gave since start-up (or since its last save), name by name in the
+// order it first gave them. Under an exclusive lock on the file's folder
+// (which a replace does not change) it looks at the file again; where it is
+// not the file start-up read, this lesson's changes are added to what the
+// file holds now (merge_lesson) and that is saved, otherwise the window's
+// table. `seen` becomes what was saved. A caller that saves again takes
+// `combined` as its table and starts `added` afresh.
+//
+// Throws ScoreError naming the file (a link's target once it is known).
 LessonSaved save_lesson(const ScoreTable& table, const ScoreTable& added, SeenFile& seen,
                         const std::string& path = score_file_name);
 

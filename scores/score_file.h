@@ -10,9 +10,9 @@ namespace scores {
 // The score file, by its bare name: it lives in the working directory.
 inline const std::string score_file_name = "zsm1.pkl";
 
-// No table when no entry of that name exists (a dangling link or an entry
-// that cannot be examined counts as absent); otherwise the table read from
-// it. Throws ScoreError naming the file and the cause when the entry exists
+// No table when no entry of that name exists (a link whose target is absent
+// counts as absent); otherwise the table read from it. Throws ScoreError
+// naming the file and the cause when the entry cannot be examined, or exists
 // but is not a readable file holding a complete score stream.
 std::optional<ScoreTable> read_score_file(const std::string& path = score_file_name);
 

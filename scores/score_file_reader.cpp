@@ -1,9 +1,11 @@
 #include "score_file.h"
 
 #include "error.h"
+#include "lesson_save.h"
 #include "file_kind.h"
 #include "posix_file.h"
 #include "score_stream.h"
+#include "seen_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -54,9 +56,9 @@ void require_regular(const struct stat& st)
                          std::string("cannot read: it is ") + file_kind(st.st_mode) + ", not a regular file");
 }
 
-ScoreTable read_existing(const std::string& path, const struct stat& seen)
+ScoreTable read_existing(const std::string& path, const struct stat& found, SeenFile& seen)
 {
-    require_regular(seen);
+    require_regular(found);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw ScoreError(Step::open, errno, "cannot open for reading");
@@ -65,22 +67,37 @@ ScoreTable read_existing(const std::string& path, const struct stat& seen)
     if (::fstat(fd, &st) != 0)
         throw ScoreError(Step::examine, errno, "cannot examine");
     require_regular(st);
+    seen = seen_from(st);
     FileSource source(fd, std::uint64_t(st.st_size));
     return decode_score_stream(source);
 }
 
 } // namespace
 
-std::optional<ScoreTable> read_score_file(const std::string& path)
+// Only an absent entry is no file. Anything else that stops the stat (a
+// disk error, a stale network handle, a folder on the way this user may not
+// enter, a loop of links) would make the initial table replace the real
+// scores at the next save: it fails start-up instead.
+LoadedFile load_score_file(const std::string& path)
 {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return {};
+        throw ScoreError(Step::examine, errno, "cannot examine").in_file(path);
+    }
     try {
-        return read_existing(path, st);
+        LoadedFile loaded;
+        loaded.table = read_existing(path, st, loaded.seen);
+        return loaded;
     } catch (const ScoreError& e) {
         throw e.in_file(path);
     }
+}
+
+std::optional<ScoreTable> read_score_file(const std::string& path)
+{
+    return load_score_file(path).table;
 }
 
 } // namespace scores

@@ -1,6 +1,6 @@
 // Three copies of the program saving in one folder at the same time (a
-// double click on the menu entry, twice): every save succeeds, the file
-// always holds one whole table, and the teacher's own files beside it stay.
+// double click on the menu entry, twice): every save succeeds, each adds to
+// what the others saved, and the teacher's own files beside it stay.
 #include "score_file.h"
 #include "support.h"
 
@@ -68,7 +68,9 @@ TEST(SaveRace, ThreeCopiesSavingInOneFolder)
     EXPECT_EQ(failed, 0) << "of " << copies << " copies (their errors are above)";
     const auto last = scores::read_score_file(file);
     ASSERT_TRUE(last.has_value());
-    EXPECT_EQ(*last->find(U"保存"), 200);
+    EXPECT_EQ(*last->find(U"保存"), 200 * copies) << "additions lost between the copies";
+    for (int i = 0; i < copies; ++i)
+        EXPECT_TRUE(last->find(scores::Name(20, char32_t('a' + i)))) << "the name of copy " << i << " is lost";
     for (const std::string& own : teachers)
         EXPECT_EQ(read_all(own), "the teacher's copy") << own;
     EXPECT_EQ(entries_of(folder), (std::vector<std::string>{"zsm1.pkl", "zsm1.pkl.bak", "zsm1.pkl.saving-backup"}));

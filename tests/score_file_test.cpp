@@ -228,12 +228,12 @@ TEST_F(ScoreFile, RefusesWhenTheWorkingFolderIsGone)
     expect_failure(failure, Step::create, ENOENT);
 }
 
-// What cannot be examined is absent at start-up, but a save never takes
-// it for absent: the entry stays as it is.
+// What cannot be examined is no absent file, at start-up or at a save: the
+// entry stays as it is.
 TEST_F(ScoreFile, RefusesToSaveOverWhatItCannotExamine)
 {
     ASSERT_EQ(::symlink("zsm1.pkl", path.c_str()), 0);
-    EXPECT_FALSE(read_score_file(path).has_value());
+    expect_failure(failure_of([&] { read_score_file(path); }), Step::examine, ELOOP);
     const Failure loop = failure_of([&] { write_score_file(new_table, path); });
     expect_failure(loop, Step::check_target, ELOOP);
     EXPECT_NE(loop.text.find("Too many levels of symbolic links"), std::string::npos) << loop;
@@ -241,7 +241,7 @@ TEST_F(ScoreFile, RefusesToSaveOverWhatItCannotExamine)
 
     const std::string plain = dir.file("plain");
     write_all(plain, "a file, not a folder");
-    EXPECT_FALSE(read_score_file(plain + "/zsm1.pkl").has_value());
+    expect_failure(failure_of([&] { read_score_file(plain + "/zsm1.pkl"); }), Step::examine, ENOTDIR);
     expect_failure(failure_of([&] { write_score_file(new_table, plain + "/zsm1.pkl"); }), Step::check_target,
                    ENOTDIR);
     EXPECT_EQ(read_all(plain), "a file, not a folder");

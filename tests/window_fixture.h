@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lesson_save.h"
 #include "program.h"
 
 #include <QDir>
@@ -32,6 +33,10 @@ protected:
         classroom::window->show();
         return QTest::qWaitForWindowExposed(classroom::window);
     }
+
+    // The score file now in the folder as start-up would have found it: a
+    // save goes over it instead of adding this lesson to it.
+    void seen_at_start_up() { classroom::seen_file = scores::load_score_file().seen; }
 
     void close_window()
     {

@@ -450,6 +450,7 @@ private slots:
             QSKIP("cannot mount a small tmpfs here");
         QVERIFY(QDir::setCurrent(QString::fromLocal8Bit(disk)));
         scores::write_score_file(scores::ScoreTable());
+        seen_at_start_up();
         {
             QFile filler(QStringLiteral("filler"));
             QVERIFY(filler.open(QIODevice::WriteOnly));
@@ -487,6 +488,7 @@ private slots:
         if (::geteuid() == 0)
             QSKIP("run as nobody through CTest");
         scores::write_score_file(scores::ScoreTable());
+        seen_at_start_up();
         QVERIFY(QFile::setPermissions(QStringLiteral("zsm1.pkl"), QFile::ReadOwner | QFile::ReadGroup));
         expect_refused_then_saved(QStringLiteral("not writable"), [] {
             QFile::setPermissions(QStringLiteral("zsm1.pkl"), QFile::ReadOwner | QFile::WriteOwner);
@@ -509,6 +511,7 @@ private slots:
         if (::geteuid() == 0)
             QSKIP("run as nobody through CTest");
         scores::write_score_file(scores::ScoreTable());
+        seen_at_start_up();
         const QString here = folder.path();
         QVERIFY(QFile::setPermissions(here, QFile::ReadOwner | QFile::ExeOwner));
         record(QStringLiteral("abc"), QStringLiteral("7"));

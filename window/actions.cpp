@@ -7,7 +7,8 @@
 #include "points_text.h"
 #include "relief.h"
 #include "roster.h"
-#include "score_file.h"
+#include "combined_notice.h"
+#include "lesson_save.h"
 #include "working_folder.h"
 
 #include <QLabel>
@@ -45,6 +46,7 @@ void jiafen()
         const mpz_class points = points_typed();
         const scores::Name name = to_name(star.value());
         const mpz_class& score = chengji.add_points(name, points);
+        added_this_lesson.add_points(name, points);
         label4->setText(to_qstring(name) + QString::fromStdString(scores::decimal_form(score)));
     });
 }
@@ -53,8 +55,14 @@ void save()
 {
     run_action("save", anniu3, [] {
         return_to_working_folder();
-        scores::write_score_file(chengji);
-        window->close();
+        scores::LessonSaved saved = scores::save_lesson(chengji, added_this_lesson, seen_file);
+        added_this_lesson = scores::ScoreTable();
+        if (!saved.combined) {
+            window->close();
+            return;
+        }
+        chengji = std::move(*saved.combined);
+        close_after_notice(window, anniu3, combined_words(saved.file));
     });
 }
 

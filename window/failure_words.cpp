@@ -68,6 +68,7 @@ QString save_cause(const ScoreError& e)
     case EISDIR:
         return QStringLiteral("文件夹 %1 里有一个名叫 zsm1.pkl 的文件夹，成绩文件不能用这个名字").arg(folder(e));
     case ENOENT:
+    case ENOTCONN:
         return QStringLiteral("这个文件夹已经不存在了（%1），可能是 U 盘被拔掉或文件夹被删除了；"
                               "插回 U 盘或重新建立这个文件夹")
             .arg(folder(e));
@@ -83,6 +84,10 @@ QString save_cause(const ScoreError& e)
         return QStringLiteral("没有权限在这个文件夹里写文件（%1）").arg(folder(e));
     if (e.step() == Step::not_a_file)
         return QStringLiteral("zsm1.pkl 不是普通文件（%1）").arg(full_path(e));
+    if (e.step() == Step::content)
+        return QStringLiteral("另一个成长记录窗口保存过的 zsm1.pkl 读不出来，不能把这节课的分数加上去（%1）；"
+                              "请把它移到别处或改个名字")
+            .arg(full_path(e));
     return QStringLiteral("保存时出错：%1").arg(n ? os_text(n) : from_std(e.cause()));
 }
 
@@ -144,6 +149,11 @@ QString read_words(const ScoreError& e)
             .arg(folder(e), again);
     if (refused(e.error_number()))
         return QStringLiteral("没有权限读取成绩文件 %1。\n请让管理电脑的人把它设为可读%2").arg(full_path(e), again);
+    if (e.error_number() == ELOOP)
+        return QStringLiteral("zsm1.pkl 是一个绕回自己的链接，找不到真正的成绩文件（%1）。\n请把这个链接删掉或改好%2")
+            .arg(full_path(e), again);
+    if (e.error_number() == ESTALE || e.error_number() == ENOTCONN)
+        return QStringLiteral("成绩文件 %1 所在的网络文件夹或 U 盘暂时连不上。\n请重新连接它%2").arg(full_path(e), again);
     if (e.error_number() == EIO)
         return QStringLiteral("读取成绩文件 %1 时磁盘出错，可能是 U 盘或硬盘有问题。").arg(full_path(e));
     return QStringLiteral("读取成绩文件 %1 时出错。").arg(full_path(e));

@@ -141,6 +141,8 @@ void build_roster_and_table()
     mingdan = scores::join_roster();
     cqmd = scores::cut_roster(mingdan);
     chengji = scores::initial_table(cqmd);
+    added_this_lesson = scores::ScoreTable();
+    seen_file = scores::SeenFile();
 }
 
 void build_main_window()

@@ -3,6 +3,7 @@
 // The program's objects, created by start-up in this order and reached by
 // the actions under these names.
 
+#include "lesson_save.h"
 #include "name.h"
 #include "score_table.h"
 
@@ -21,6 +22,8 @@ namespace classroom {
 inline scores::Name mingdan;                 // the roster text
 inline std::vector<scores::Name> cqmd;       // the roster
 inline scores::ScoreTable chengji;           // the score table
+inline scores::ScoreTable added_this_lesson; // the points "记录" gave since start-up
+inline scores::SeenFile seen_file;           // the score file as start-up found it
 
 inline QWidget* window = nullptr;            // the main window
 inline QLabel* label1 = nullptr;             // the banner
@@ -36,7 +39,8 @@ inline QPushButton* anniu2 = nullptr;        // "记录"
 inline QPushButton* anniu3 = nullptr;        // "关闭"
 inline QPushButton* anniu4 = nullptr;        // "成长看得见"
 
-// The roster text, the roster and the initial score table.
+// The roster text, the roster and the initial score table; no points
+// added yet and no score file seen.
 void build_roster_and_table();
 
 // The main window and its widgets, each bound to its action.

@@ -5,7 +5,7 @@
 #include "failure_words.h"
 #include "listing.h"
 #include "program.h"
-#include "score_file.h"
+#include "lesson_save.h"
 #include "working_folder.h"
 
 #include <QApplication>
@@ -86,8 +86,10 @@ int fail_start_up(const std::exception& failure)
 void load_table()
 {
     build_roster_and_table();
-    if (auto loaded = scores::read_score_file())
-        chengji = std::move(*loaded);
+    scores::LoadedFile loaded = scores::load_score_file();
+    if (loaded.table)
+        chengji = std::move(*loaded.table);
+    seen_file = loaded.seen;
     write_listing(scores::table_listing(chengji));
 }
 

@@ -1,0 +1,213 @@
+// "关闭" where another window saved the same score file during the lesson:
+// the two are added up, the teacher is told beside "关闭", and the window
+// then closes by itself or at the next key or click; and the save's way
+// back to the folder start-up used.
+#include "combined_notice.h"
+#include "error.h"
+#include "failure_words.h"
+#include "lesson_save.h"
+#include "notice.h"
+#include "program.h"
+#include "window_fixture.h"
+#include "working_folder.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+using namespace classroom;
+
+namespace {
+
+QString notice_text()
+{
+    const auto* label = qobject_cast<const QLabel*>(shown_notice());
+    return label ? label->text() : QString();
+}
+
+scores::ScoreTable table_of(std::initializer_list<std::pair<std::u32string, int>> entries)
+{
+    scores::ScoreTable t;
+    for (const auto& [name, score] : entries)
+        t.set(name, score);
+    return t;
+}
+
+// What another window of the same class saved meanwhile.
+const scores::ScoreTable other_window = table_of({{U"陈静", 40}, {U"张伟", 35}});
+
+struct stat stat_of(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+} // namespace
+
+class LessonSaveWindowTest : public QObject, protected WindowFixture {
+    Q_OBJECT
+
+private:
+    // Start-up as the program does it, on a file saved before; then this
+    // window gives 张伟 5 and another window saves over the file.
+    void start_on_a_file_another_window_saves()
+    {
+        scores::write_score_file(table_of({{U"陈静", 30}, {U"张伟", 30}}));
+        scores::LoadedFile loaded = scores::load_score_file();
+        chengji = *loaded.table;
+        seen_file = loaded.seen;
+        record(QStringLiteral("张伟"), QStringLiteral("5"));
+        scores::write_score_file(other_window);
+    }
+
+    void expect_combined_notice()
+    {
+        QVERIFY(opened_window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(notice_text(), combined_words("zsm1.pkl"));
+        QVERIFY(notice_text().contains(QDir::currentPath()));
+        const QRect beside(anniu3->mapToGlobal(QPoint(0, 0)), anniu3->size());
+        QVERIFY(qAbs(shown_notice()->geometry().top() - beside.bottom()) < 20 ||
+                qAbs(shown_notice()->geometry().bottom() - beside.top()) < 20);
+    }
+
+    const scores::ScoreTable combined = table_of({{U"陈静", 40}, {U"张伟", 40}});
+
+private slots:
+    void init()
+    {
+        QVERIFY(open_fresh_window());
+        remember_working_folder();
+    }
+    void cleanup() { close_window(); }
+
+    void another_windows_save_is_added_to_and_told()
+    {
+        start_on_a_file_another_window_saves();
+        QTest::mouseClick(anniu3, Qt::LeftButton);
+        expect_combined_notice();
+        QCOMPARE(scores::read_score_file(), combined);
+        QVERIFY(chengji == combined);
+        QTest::keyClick(window, Qt::Key_A);
+        QTRY_VERIFY_WITH_TIMEOUT(opened_window.isNull(), 2000);
+        QCOMPARE(scores::read_score_file(), combined);
+    }
+
+    // The lesson is saved while the notice shows: a press of "记录" then
+    // only closes the window, and nothing is given that no save would keep.
+    void a_click_while_told_only_closes()
+    {
+        start_on_a_file_another_window_saves();
+        QTest::mouseClick(anniu3, Qt::LeftButton);
+        expect_combined_notice();
+        entrycd1->setText(QStringLiteral("张伟"));
+        entrycd2->setText(QStringLiteral("9"));
+        QTest::mouseClick(anniu2, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(opened_window.isNull(), 2000);
+        QVERIFY(chengji == combined);
+        QCOMPARE(scores::read_score_file(), combined);
+    }
+
+    void the_window_closes_by_itself_after_the_notice()
+    {
+        close_after_notice(window, anniu3, QStringLiteral("成绩已经保存。"), 300);
+        QCOMPARE(notice_text(), QStringLiteral("成绩已经保存。"));
+        QVERIFY(window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(opened_window.isNull(), 3000);
+    }
+
+    // A file start-up read and nobody changed is saved over with the
+    // window's table, and the window closes at once, telling nothing.
+    void an_unchanged_file_is_saved_and_the_window_closes()
+    {
+        scores::write_score_file(table_of({{U"陈静", 30}}));
+        scores::LoadedFile loaded = scores::load_score_file();
+        chengji = *loaded.table;
+        seen_file = loaded.seen;
+        record(QStringLiteral("张伟"), QStringLiteral("5"));
+        QTest::mouseClick(anniu3, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(opened_window.isNull(), 2000);
+        QCOMPARE(scores::read_score_file(), table_of({{U"陈静", 30}, {U"张伟", 5}}));
+    }
+
+    void working_in_the_folder_start_up_used_changes_nothing()
+    {
+        const QString here = QDir::currentPath();
+        QCOMPARE(return_to_working_folder(), FolderFound::as_started);
+        QCOMPARE(QDir::currentPath(), here);
+    }
+
+    // Something moved the process to another folder: the save goes back.
+    void working_elsewhere_goes_back()
+    {
+        const QString here = QDir::currentPath();
+        QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
+        QVERIFY(QDir::setCurrent(QStringLiteral("elsewhere")));
+        QCOMPARE(return_to_working_folder(), FolderFound::as_started);
+        QCOMPARE(stat_of(QStringLiteral(".")).st_ino, stat_of(here).st_ino);
+    }
+
+    // A stick pulled out and put back: the folder at the path is another
+    // one, the process works there, and "关闭" adds this lesson to the
+    // stick's file.
+    void a_folder_put_back_is_found_and_taken()
+    {
+        QVERIFY(QDir().mkdir(QStringLiteral("stick")));
+        QVERIFY(QDir::setCurrent(QStringLiteral("stick")));
+        remember_working_folder();
+        const QString stick = QDir::currentPath();
+        QVERIFY(QDir(folder.path()).rmdir(QStringLiteral("stick")));
+        record(QStringLiteral("张伟"), QStringLiteral("5"));
+
+        bool refused = false;
+        try {
+            return_to_working_folder();
+        } catch (const scores::ScoreError& e) {
+            refused = true;
+            QCOMPARE(e.error_number(), ENOENT);
+            QCOMPARE(QString::fromStdString(e.file()), stick + QStringLiteral("/zsm1.pkl"));
+            QVERIFY2(action_failure_words(e).startsWith(QStringLiteral("没有保存：这个文件夹已经不存在了（%1）").arg(stick)),
+                     qPrintable(action_failure_words(e)));
+        }
+        QVERIFY(refused);
+
+        QVERIFY(QDir().mkpath(stick));
+        scores::write_score_file(other_window, (stick + QStringLiteral("/zsm1.pkl")).toStdString());
+        QCOMPARE(return_to_working_folder(), FolderFound::put_back);
+        QCOMPARE(stat_of(QStringLiteral(".")).st_ino, stat_of(stick).st_ino);
+        QTest::mouseClick(anniu3, Qt::LeftButton);
+        QVERIFY(notice_text().contains(stick));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(opened_window.isNull(), 2000);
+        QCOMPARE(scores::read_score_file((stick + QStringLiteral("/zsm1.pkl")).toStdString()), combined);
+    }
+
+    // What start-up cannot examine fails it in the teacher's words.
+    void start_up_words_for_a_file_that_cannot_be_examined_data()
+    {
+        QTest::addColumn<int>("errnum");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("loop") << ELOOP << QStringLiteral("zsm1.pkl 是一个绕回自己的链接");
+        QTest::newRow("stale") << ESTALE << QStringLiteral("所在的网络文件夹或 U 盘暂时连不上");
+        QTest::newRow("refused") << EACCES << QStringLiteral("没有权限读取成绩文件");
+        QTest::newRow("disk") << EIO << QStringLiteral("时磁盘出错");
+    }
+
+    void start_up_words_for_a_file_that_cannot_be_examined()
+    {
+        QFETCH(int, errnum);
+        QFETCH(QString, words);
+        const auto e = scores::ScoreError(scores::Step::examine, errnum, "cannot examine").in_file("zsm1.pkl");
+        const QString shown = start_up_failure_words(e);
+        QVERIFY2(shown.contains(words) && shown.contains(QDir::current().filePath(QStringLiteral("zsm1.pkl"))),
+                 qPrintable(shown));
+    }
+};
+
+QTEST_MAIN(LessonSaveWindowTest)
+#include "lesson_save_window_test.moc"
