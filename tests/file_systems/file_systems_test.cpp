@@ -13,8 +13,10 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using file_systems::BenchFolder;
@@ -198,6 +200,17 @@ TEST_P(OnEach, AReadOnlyStickSaysWhyAndLosesNothing)
     expect_file_holds(after({&first_lesson, &second_lesson}));
 }
 
+// How long a stick stays out. A FUSE file system keeps a folder's
+// attributes for about a second: for that long a process working in the
+// pulled-out folder still finds it where it was.
+struct OutFor {
+    const char* name;
+    std::chrono::milliseconds time;
+};
+
+const OutFor a_while{"out for a while", std::chrono::milliseconds(1500)};
+const OutFor out_for[] = {a_while, {"put back at once", std::chrono::milliseconds(0)}};
+
 // Pulled out before "关闭", used for a lesson elsewhere, put back at the
 // same place: the first "关闭" fails and writes nothing where the stick
 // was, the next one saves into the stick, adding to what it holds now.
@@ -205,22 +218,27 @@ TEST_P(OnEach, AStickPulledOutMidLessonTakesTheSaveWhenPutBack)
 {
     if (const std::string reason = stick().cannot_pull_out(); !reason.empty())
         GTEST_SKIP() << reason;
-    ASSERT_NO_FATAL_FAILURE(save_first_lesson());
-    LessonCopy lesson(stick().folder(), second_lesson);
-    stick().pull_out();
+    for (const OutFor& out_time : out_for) {
+        SCOPED_TRACE(out_time.name);
+        std::remove(stick().score_file().c_str());
+        ASSERT_NO_FATAL_FAILURE(save_first_lesson());
+        LessonCopy lesson(stick().folder(), second_lesson);
+        stick().pull_out();
+        std::this_thread::sleep_for(out_time.time);
 
-    const Closed out = lesson.close();
-    RecordProperty("pulled_out", out.words);
-    EXPECT_FALSE(out.saved) << out;
-    EXPECT_NE(out.errnum, 0) << out;
-    EXPECT_EQ(entries_of(stick().place()), std::vector<std::string>{}) << "written where the stick was";
+        const Closed out = lesson.close();
+        RecordProperty(std::string("pulled_out, ") + out_time.name, out.words);
+        EXPECT_FALSE(out.saved) << out;
+        EXPECT_NE(out.errnum, 0) << out;
+        EXPECT_EQ(entries_of(stick().place()), std::vector<std::string>{}) << "written where the stick was";
 
-    stick().put_back();
-    const Closed elsewhere = whole_lesson(stick().folder(), other_lesson);
-    ASSERT_TRUE(elsewhere.saved) << elsewhere;
-    const Closed back = lesson.close();
-    ASSERT_TRUE(back.saved) << back;
-    expect_file_holds(after({&first_lesson, &other_lesson, &second_lesson}));
+        stick().put_back();
+        const Closed elsewhere = whole_lesson(stick().folder(), other_lesson);
+        ASSERT_TRUE(elsewhere.saved) << elsewhere;
+        const Closed back = lesson.close();
+        EXPECT_TRUE(back.combined) << back;
+        expect_file_holds(after({&first_lesson, &other_lesson, &second_lesson}));
+    }
 }
 
 // The class's file at the stick's root, the stick pulled out: the folder it
@@ -236,14 +254,12 @@ TEST_P(OnEach, AStickPulledOutFromUnderItsRootFolderTakesTheSaveNotTheComputer)
     ASSERT_TRUE(first.saved) << first;
     LessonCopy lesson(root, second_lesson);
     stick().pull_out();
+    std::this_thread::sleep_for(a_while.time);
 
     const Closed out = lesson.close();
     RecordProperty("pulled_out_at_root", out.words);
     EXPECT_FALSE(out.saved) << out;
-    const std::vector<std::string> beneath = entries_of(root);
-    EXPECT_EQ(beneath, std::vector<std::string>{}) << "saved on the computer's own disk, where the stick was";
-    for (const std::string& stray : beneath)
-        std::remove((root + "/" + stray).c_str());
+    ASSERT_EQ(entries_of(root), std::vector<std::string>{}) << "saved on the computer's own disk, where the stick was";
 
     stick().put_back();
     const Closed back = lesson.close();

@@ -4,10 +4,12 @@
 // it works in FOLDER as the menu entry's launcher makes the program do,
 // loads the score file there, gives each name its points and says "ready".
 // Each line "close" on its input is a press of "关闭": the window's save,
-// answered "saved" or "failed <step> <errno> <cause>". It ends at the end
-// of its input.
+// answered "saved", "saved combined" (another copy had saved: both were
+// added up) or "failed <step> <errno> <cause>". It ends at the end of its
+// input.
 #include "error.h"
 #include "name.h"
+#include "lesson_save.h"
 #include "score_file.h"
 #include "working_folder.h"
 
@@ -35,12 +37,22 @@ void say_failure(const scores::ScoreError& e)
               << std::endl;
 }
 
-void close_button(const scores::ScoreTable& table)
+// The lesson as the window holds it.
+struct Lesson {
+    scores::ScoreTable table;
+    scores::ScoreTable added;  // since start-up or the last save
+    scores::SeenFile seen;
+};
+
+void close_button(Lesson& lesson)
 {
     try {
         classroom::return_to_working_folder();
-        scores::write_score_file(table);
-        std::cout << "saved" << std::endl;
+        scores::LessonSaved saved = scores::save_lesson(lesson.table, lesson.added, lesson.seen);
+        lesson.added = scores::ScoreTable();
+        if (saved.combined)
+            lesson.table = std::move(*saved.combined);
+        std::cout << (saved.combined ? "saved combined" : "saved") << std::endl;
     } catch (const scores::ScoreError& e) {
         say_failure(e);
     }
@@ -59,19 +71,25 @@ int main(int argc, char** argv)
         return 2;
     }
     classroom::remember_working_folder();
-    scores::ScoreTable table;
+    Lesson lesson;
     try {
-        if (auto loaded = scores::read_score_file())
-            table = std::move(*loaded);
+        scores::LoadedFile loaded = scores::load_score_file();
+        if (loaded.table)
+            lesson.table = std::move(*loaded.table);
+        lesson.seen = loaded.seen;
     } catch (const scores::ScoreError& e) {
         say_failure(e);
         return 1;
     }
-    for (int i = 2; i + 1 < argc; i += 2)
-        table.add_points(name_of(argv[i]), mpz_class(argv[i + 1]));
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const scores::Name name = name_of(argv[i]);
+        const mpz_class points(argv[i + 1]);
+        lesson.table.add_points(name, points);
+        lesson.added.add_points(name, points);
+    }
     std::cout << "ready" << std::endl;
     for (std::string line; std::getline(std::cin, line);)
         if (line == "close")
-            close_button(table);
+            close_button(lesson);
     return 0;
 }

@@ -98,7 +98,8 @@ Closed LessonCopy::outcome()
 {
     Closed closed;
     closed.words = answer();
-    closed.saved = closed.words == "saved";
+    closed.saved = closed.words.starts_with("saved");
+    closed.combined = closed.words == "saved combined";
     std::istringstream fields(closed.words);
     std::string word;
     int step = 0;

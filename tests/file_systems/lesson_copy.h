@@ -16,6 +16,7 @@ using Points = std::vector<std::pair<std::string, long>>;
 // What a press of "关闭" did.
 struct Closed {
     bool saved = false;
+    bool combined = false;  // another copy had saved: both were added up
     scores::Step step = scores::Step::content;  // when not saved
     int errnum = 0;
     std::string words;  // the answer as the lesson program gave it
