@@ -33,9 +33,14 @@ BenchFolder::BenchFolder()
     path_ = name.data();
 }
 
+void remove_within_file_system(const std::string& path)
+{
+    ::nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+}
+
 BenchFolder::~BenchFolder()
 {
-    ::nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+    remove_within_file_system(path_);
 }
 
 std::string BenchFolder::folder(const std::string& name) const

@@ -24,4 +24,8 @@ private:
     std::string path_;
 };
 
+// Removes a folder and what it holds, but nothing on another file system
+// mounted inside it.
+void remove_within_file_system(const std::string& path);
+
 } // namespace file_systems

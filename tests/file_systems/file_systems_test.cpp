@@ -147,6 +147,7 @@ TEST_P(OnEach, TwoLessonsAreReadBackExactlyWithNothingBesideTheFile)
 
     const Closed second = whole_lesson(stick().folder(), second_lesson);
     ASSERT_TRUE(second.saved) << second;
+    EXPECT_FALSE(second.combined) << "nobody else saved since it started";
     expect_file_holds(after({&first_lesson, &second_lesson}));
 
     if (!stick().cannot_replug().empty())
@@ -299,6 +300,7 @@ TEST_P(OnEach, TwoCopiesSavingLoseNothing)
             }
             EXPECT_TRUE(first.saved) << first;
             EXPECT_TRUE(second.saved) << second;
+            EXPECT_EQ(int(first.combined) + int(second.combined), 1) << "the copy that saved second adds up";
             add(expected, second_lesson);
             add(expected, other_lesson);
         }

@@ -1,7 +1,6 @@
 #include "stick.h"
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -109,13 +108,6 @@ void write_until_full(int fd, std::size_t chunk, off_t& written, off_t limit)
     }
 }
 
-void remove_tree(const std::string& path)
-{
-    ::nftw(
-        path.c_str(), [](const char* entry, const struct stat*, int, FTW*) { return ::remove(entry), 0; }, 16,
-        FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
-}
-
 } // namespace
 
 const char* name_of(Kind kind)
@@ -150,6 +142,21 @@ std::string unavailable(Kind kind)
 
 Stick::Stick(Kind kind, const BenchFolder& bench) : kind_(kind), bench_(bench)
 {
+    try {
+        plug_in_first();
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+Stick::~Stick()
+{
+    release();
+}
+
+void Stick::plug_in_first()
+{
     if (kind_ == Kind::host) {
         char pattern[] = "host-XXXXXX";
         if (!::mkdtemp(pattern))
@@ -166,20 +173,30 @@ Stick::Stick(Kind kind, const BenchFolder& bench) : kind_(kind), bench_(bench)
         throw std::runtime_error("cannot make " + folder() + ": " + std::strerror(errno));
 }
 
-Stick::~Stick()
+void Stick::release() noexcept
 {
-    try {
+    // Each step on its own: one that fails must not keep the next from
+    // undoing its part.
+    const auto attempt = [](const auto& step) {
+        try {
+            step();
+        } catch (const std::exception&) {
+            // Nothing more can be undone here; the lazy unmounts have run.
+        }
+    };
+    attempt([&] {
         if (mounted_)
             unmount();
-        server_.reset();
+    });
+    fuse_.reset();
+    server_.reset();
+    attempt([&] {
         if (!server_disk_.empty())
             run({"umount", "-l", server_disk_}, log("umount"));
-        detach_loop_device();
-    } catch (const std::exception&) {
-        // Nothing more can be undone; the lazy unmounts above have run.
-    }
-    if (kind_ == Kind::host)
-        remove_tree(place_);
+    });
+    attempt([&] { detach_loop_device(); });
+    if (kind_ == Kind::host && !place_.empty())
+        remove_within_file_system(place_);
 }
 
 std::string Stick::log(const std::string& what)

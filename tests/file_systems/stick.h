@@ -68,6 +68,9 @@ public:
     void make_writable();
 
 private:
+    void plug_in_first();
+    // Everything undone; called once, by the destructor or a failed start.
+    void release() noexcept;
     void make_medium();
     void mount();
     void unmount();
