@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +49,10 @@ namespace {
 
 const Points first_lesson = {{"张伟", 5}, {"陈静", 3}};
 const Points second_lesson = {{"张伟", 2}, {"李娜", 4}, {"陈静", -1}};
+// Another copy's lesson: names the first lesson gave, and no new one, so
+// that the order of the names does not depend on who saved first.
+const Points other_lesson = {{"陈静", 4}};
+
 // A lesson whose file outgrows what a full disk still takes without a free
 // cluster (NTFS keeps a file of under about 700 bytes in its file record).
 Points many_names()
@@ -65,10 +70,6 @@ int full_errno(Kind kind)
 {
     return kind == Kind::network ? EIO : ENOSPC;
 }
-
-// Another copy's lesson: names the first lesson gave, and no new one, so
-// that the order of the names does not depend on who saved first.
-const Points other_lesson = {{"陈静", 4}};
 
 void add(scores::ScoreTable& table, const Points& lesson)
 {
