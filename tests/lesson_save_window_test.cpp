@@ -12,6 +12,7 @@
 #include "working_folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -133,6 +134,29 @@ private slots:
         QTest::mouseClick(anniu3, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(opened_window.isNull(), 2000);
         QCOMPARE(scores::read_score_file(), table_of({{U"陈静", 30}, {U"张伟", 5}}));
+    }
+
+    // zsm1.pkl a link onto a stick that is not plugged in: the notice names
+    // the stick's folder; once it is back, "关闭" adds this lesson to the
+    // stick's file.
+    void a_link_onto_a_missing_stick_names_the_stick()
+    {
+        const QString stick = QDir::current().filePath(QStringLiteral("unplugged"));
+        QVERIFY(QFile::link(stick + QStringLiteral("/zsm1.pkl"), QStringLiteral("zsm1.pkl")));
+        record(QStringLiteral("张伟"), QStringLiteral("5"));
+        QTest::mouseClick(anniu3, Qt::LeftButton);
+        QVERIFY2(notice_text().startsWith(QStringLiteral("没有保存：这个文件夹已经不存在了（%1）").arg(stick)),
+                 qPrintable(notice_text()));
+        QVERIFY(window->isVisible());
+
+        QVERIFY(QDir().mkdir(stick));
+        scores::write_score_file(other_window, (stick + QStringLiteral("/zsm1.pkl")).toStdString());
+        QTest::mouseClick(anniu3, Qt::LeftButton);
+        QVERIFY2(notice_text().contains(stick), qPrintable(notice_text()));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(opened_window.isNull(), 2000);
+        QCOMPARE(scores::read_score_file((stick + QStringLiteral("/zsm1.pkl")).toStdString()), combined);
+        QVERIFY(QFileInfo(QStringLiteral("zsm1.pkl")).isSymLink());
     }
 
     void working_in_the_folder_start_up_used_changes_nothing()
