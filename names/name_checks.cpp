@@ -60,7 +60,9 @@ QString trimmed(const QString& text)
 
 bool is_names_header(const QString& text)
 {
-    const QString t = trimmed(text);
+    // "姓 名" and "姓　名" are written to line up with other headers.
+    QString t = text;
+    t.removeIf(is_white_space);
     return t == u"姓名" || t == u"名字" || t == u"学生姓名" || t.compare(u"name", Qt::CaseInsensitive) == 0;
 }
 
@@ -127,6 +129,11 @@ void NameChecks::file_fault(const QString& cause)
 void NameChecks::note(int at, const QString& text)
 {
     later_notes_ << where(at) + QStringLiteral(": ") + text;
+}
+
+void NameChecks::file_note(const QString& text)
+{
+    later_notes_ << file_ + QStringLiteral(": ") + text;
 }
 
 NamesRead NameChecks::result(bool keep_order, const QString& how_read, const QString& no_names)

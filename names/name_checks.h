@@ -30,6 +30,7 @@ public:
     void fault(int at, const QString& cause);
     void file_fault(const QString& cause);
     void note(int at, const QString& text);
+    void file_note(const QString& text);
 
     // The names, ordered by pinyin unless `keep_order`; the notes begin
     // with "FILE: <how it was read>，N 个名字，<order>". Without any name

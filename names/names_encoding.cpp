@@ -38,13 +38,13 @@ std::vector<QByteArray> cut_lines(const QByteArray& bytes, const Encoding& e)
     std::vector<QByteArray> lines;
     qsizetype start = 0;
     qsizetype at = 0;
-    for (; at + e.unit <= bytes.size(); at += e.unit) {
+    for (; at + e.unit <= bytes.size() && lines.size() <= std::size_t(most_lines); at += e.unit) {
         if (is_line_feed(bytes, at, e)) {
             lines.push_back(bytes.mid(start, at - start));
             start = at + e.unit;
         }
     }
-    if (start < bytes.size())
+    if (start < bytes.size() && lines.size() <= std::size_t(most_lines))
         lines.push_back(bytes.mid(start));
     return lines;
 }
@@ -88,7 +88,10 @@ bool is_ascii(const QByteArray& bytes)
 
 DecodedFile decoded(const Encoding& e, std::vector<RawLine> lines)
 {
-    return {QString::fromUtf8(e.label), e.unit == 2, std::move(lines)};
+    const bool cut_short = lines.size() > std::size_t(most_lines);
+    if (cut_short)
+        lines.resize(std::size_t(most_lines));
+    return {QString::fromUtf8(e.label), e.unit == 2, std::move(lines), cut_short};
 }
 
 // A line that is not UTF-8 may be GB18030 pasted in from another file;

@@ -19,7 +19,12 @@ struct DecodedFile {
     QString encoding;   // as the notes name it, e.g. "UTF-8（带 BOM）"
     bool utf16 = false;
     std::vector<RawLine> lines;
+    bool cut_short = false;   // more lines than `most_lines`: only those
 };
+
+// The most lines of a file decoded: a school's list has far fewer, and a
+// file of empty lines must not become millions of them in memory.
+constexpr int most_lines = 50000;
 
 // Cuts the bytes into lines and decodes each: a byte-order mark decides
 // UTF-8 or UTF-16; without one the file is UTF-8 when any line beyond

@@ -30,6 +30,8 @@ NamesRead read_names_text(const QString& shown_as, const QByteArray& bytes, bool
 {
     const DecodedFile decoded = decode_names_file(bytes);
     NameChecks checks(shown_as, Place::line);
+    if (decoded.cut_short)
+        checks.file_fault(QStringLiteral("文件超过 %1 行，不像是一个名单文件").arg(most_lines));
     bool before_first_name = true;
     for (const RawLine& line : decoded.lines) {
         if (!line.fits) {
