@@ -226,9 +226,10 @@ std::vector<Hostile> hostile_files(const TempDir& dir)
          workbook_with(two_names, R"(<?xml version="1.0"?><!DOCTYPE sst [<!ENTITY e SYSTEM "file:///etc/passwd">]><sst><si><t>&e;</t></si><si><t>x</t></si></sst>)"),
          "名单.xlsx: 表格文件的“xl/sharedStrings.xml”部分含有文档类型声明，不是表格程序写的" + again);
     Parts many = workbook_with(two_names, strings_head + "<si><t>张三</t></si><si><t>李四</t></si></sst>");
-    for (int i = 0; i < 10001; ++i)
-        many.emplace_back("x/" + std::to_string(i), "");
-    xlsx("ten thousand parts", many, "名单.xlsx: 表格文件里有一万多个部分，不是表格程序写的");
+    // Nearly as many parts as fit in the largest file taken.
+    for (int i = 0; i < 90000; ++i)
+        many.emplace_back(std::to_string(i), "");
+    xlsx("a hundred thousand parts", many, "名单.xlsx: 表格文件里有一万多个部分，不是表格程序写的");
     {
         const std::string path = dir.file("build.xlsx");
         write_xlsx(path, workbook_with(two_names, strings_head + std::string(32 << 20, ' ') + "</sst>"));
