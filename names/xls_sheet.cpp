@@ -37,6 +37,9 @@ QString freexl_words(int code)
     switch (code) {
     case FREEXL_FILE_NOT_FOUND:
         return QStringLiteral("文件不存在");
+    case FREEXL_INVALID_CHARACTER:
+    case FREEXL_UNSUPPORTED_CHARSET:
+        return QStringLiteral("里面的文字无法转换，文件可能已损坏");
     case FREEXL_INSUFFICIENT_MEMORY:
         return QStringLiteral("读取它要的内存太多，文件可能已损坏");
     case FREEXL_INVALID_CFBF_HEADER:
@@ -195,9 +198,12 @@ SheetRead read_xls_here(const QString& path)
         return read;
     }
     if (freexl_get_info(book.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
-        || freexl_get_worksheet_name(book.handle, 0, &name) != FREEXL_OK
-        || freexl_select_active_worksheet(book.handle, 0) != FREEXL_OK) {
-        read.fault = QStringLiteral("表格里没有工作表") + again;
+        || freexl_get_worksheet_name(book.handle, 0, &name) != FREEXL_OK) {
+        read.fault = QStringLiteral("表格里没有工作表，文件可能已损坏") + again;
+        return read;
+    }
+    if (const int code = freexl_select_active_worksheet(book.handle, 0); code != FREEXL_OK) {
+        read.fault = QStringLiteral("读不了第一个工作表：") + freexl_words(code) + again;
         return read;
     }
     read.sheet.how_read = QStringLiteral("工作表“%1”").arg(QString::fromUtf8(name ? name : ""));

@@ -312,7 +312,8 @@ TEST(HostileNamesFiles, AHundredMegabyteLineIsRefusedUnread)
 }
 
 // .xls files with broken records: LibreOffice's file with bytes changed,
-// cut short, or claiming a sheet of ten million cells. Each is a fault,
+// cut short, or claiming a sheet of 65536 rows and 256 columns (libfreexl
+// takes 270 MB for it). Each is a fault,
 // the child that reads it bounded.
 TEST(HostileNamesFiles, BrokenXlsFilesAreFaults)
 {
@@ -323,7 +324,7 @@ TEST(HostileNamesFiles, BrokenXlsFilesAreFaults)
     const std::size_t dimensions = good.find(std::string("\x00\x02\x0E\x00", 4));
     ASSERT_NE(dimensions, std::string::npos);
     std::string huge = good;
-    huge.replace(dimensions + 8, 4, std::string("\x80\x96\x98\x00", 4));   // 10,000,000 rows
+    huge.replace(dimensions + 8, 4, std::string("\x00\x00\x01\x00", 4));   // 65536 rows
     huge.replace(dimensions + 14, 2, std::string("\x00\x01", 2));          // 256 columns
     std::string scrambled = good;
     for (std::size_t i = 512; i < scrambled.size(); i += 7)
@@ -332,7 +333,7 @@ TEST(HostileNamesFiles, BrokenXlsFilesAreFaults)
         const char* what;
         std::string content;
     } cases[] = {
-        {"a sheet of 2.5 billion cells", huge},
+        {"a sheet of 16 million cells", huge},
         {"scrambled records", scrambled},
         {"cut short", good.substr(0, good.size() / 2)},
         {"not a workbook", "姓名\n张三\n"},
