@@ -2,7 +2,8 @@
 
 #include "name_checks.h"
 
-#include <algorithm>
+#include <QRegularExpression>
+
 #include <map>
 #include <optional>
 
@@ -10,11 +11,13 @@ namespace names {
 
 namespace {
 
+// A number cell, or text written as a number (学号 kept as text): digits
+// with a sign, a point and an exponent, never "Nan" or "Inf", which may be
+// names.
 bool is_number(const Cell& cell)
 {
-    bool ok = false;
-    trimmed(cell.text).toDouble(&ok);
-    return cell.number || ok;
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$"));
+    return cell.number || number.match(trimmed(cell.text)).hasMatch();
 }
 
 // The filled cells of each row, by row number.
