@@ -278,15 +278,23 @@ ChildRead read_in_child(const std::string& path, const std::string& shown_as)
 
 constexpr long memory_bound_kib = 64 * 1024;
 
+// What a child of this process holds before it reads anything (all that
+// this process holds at the moment, freed memory the sanitizers keep
+// included): the peak of a child that reads a small names file.
+long own_peak_kib()
+{
+    return read_in_child((fixtures + "/class.txt").toStdString(), "class.txt").peak_kib;
+}
+
 } // namespace
 
 TEST(HostileNamesFiles, AreRefusedInBoundedMemory)
 {
     TempDir dir;
-    const long own = read_in_child((fixtures + "/class.xlsx").toStdString(), "class.xlsx").peak_kib;
     for (const Hostile& h : hostile_files(dir)) {
         SCOPED_TRACE(h.what);
         write_all(dir.file(h.file), h.content);
+        const long own = own_peak_kib();
         const ChildRead run = read_in_child(dir.file(h.file), h.file);
         EXPECT_EQ(run.faults, QStringList{h.fault});
         EXPECT_LT(run.peak_kib - own, memory_bound_kib) << run.peak_kib << " KiB against " << own;
@@ -304,7 +312,7 @@ TEST(HostileNamesFiles, AHundredMegabyteLineIsRefusedUnread)
         // Sparse: no room taken on a tmpfs.
         ASSERT_EQ(::ftruncate(fd, 100 << 20), 0);
         ::close(fd);
-        const long own = read_in_child((fixtures + "/class.txt").toStdString(), "class.txt").peak_kib;
+        const long own = own_peak_kib();
         const ChildRead run = read_in_child(path, name);
         EXPECT_EQ(run.faults, QStringList{QString(name) + ": 文件太大（超过 1 MB），不像是一个名单文件"});
         EXPECT_LT(run.peak_kib - own, memory_bound_kib);
@@ -338,10 +346,10 @@ TEST(HostileNamesFiles, BrokenXlsFilesAreFaults)
         {"cut short", good.substr(0, good.size() / 2)},
         {"not a workbook", "姓名\n张三\n"},
     };
-    const long own = read_in_child((fixtures + "/class.xls").toStdString(), "class.xls").peak_kib;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write_all(dir.file("名单.xls"), c.content);
+        const long own = own_peak_kib();
         const ChildRead run = read_in_child(dir.file("名单.xls"), "名单.xls");
         ASSERT_EQ(run.faults.size(), 1) << run.faults.join(u'\n').toStdString();
         EXPECT_TRUE(run.faults[0].startsWith("名单.xls: ")) << run.faults[0].toStdString();
