@@ -117,6 +117,8 @@ void write_xlsx(const QString& path, const QList<ChartPoint>& points, const Tabl
     write_text(sheet, title_row, 0, sheet_title(heading), bold(book.get(), 14));
     write_text(sheet, date_row, 0, export_date(date), nullptr);
     lxw_format* header_format = bold(book.get());
+    format_set_align(header_format, LXW_ALIGN_CENTER);
+    format_set_bottom(header_format, LXW_BORDER_THIN);
     const QStringList header = sheet_header();
     for (lxw_col_t column = 0; column < 4; ++column)
         write_text(sheet, header_row, column, header[column], header_format);
