@@ -122,6 +122,7 @@ std::vector<Case> cases()
           {U"=HYPERLINK(\"http://x\")", -2, 7}}},
         {"QuotesCommasAndLineBreaks",
          {{U"王\"小\"明", 1, 1}, {U"李,四", 1, 1}, {U"赵\n五", 1, 1}, {U"钱\r\n六", 1, 1}, {U" 空格 ", 1, 1}}},
+        {"EscapeFormsAndControlCharacters", {{U"_x0041_名", 2, 1}, {U"a\x01" U"b", 1, 2}, {U"_x005F_", 0, 3}}},
         {"EmptyTable", {}},
     };
 }

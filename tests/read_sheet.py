@@ -11,27 +11,42 @@ module reads them after the mark.
 import csv
 import io
 import json
+import re
 import sys
 
 
-def cell_value(cell):
-    # The format writes characters that XML cannot hold, such as a carriage
-    # return, as _xHHHH_, which Excel and WPS turn back; openpyxl leaves
-    # that to its reader.
-    if isinstance(cell.value, str):
-        from openpyxl.utils.escape import unescape
-        return unescape(cell.value)
-    return cell.value
+# The format writes a character that XML cannot hold as _xHHHH_ (and an
+# underscore that would read as such a form as _x005F_); Excel and WPS
+# decode each form once. openpyxl only drops "x005F_", so its strings are
+# read here, decoded in one pass.
+ESCAPE_FORM = re.compile(r"_x([0-9A-Fa-f]{4})_")
+
+
+def decoded(text):
+    return ESCAPE_FORM.sub(lambda form: chr(int(form.group(1), 16)), text)
+
+
+def read_string_table(xml_source):
+    from openpyxl.xml.constants import SHEET_MAIN_NS
+    from openpyxl.xml.functions import iterparse
+    strings = []
+    for _, node in iterparse(xml_source):
+        if node.tag == "{%s}si" % SHEET_MAIN_NS:
+            strings.append(decoded("".join(t.text or "" for t in node.iter("{%s}t" % SHEET_MAIN_NS))))
+            node.clear()
+    return strings
 
 
 def read_xlsx(path):
     import openpyxl
+    import openpyxl.reader.excel
+    openpyxl.reader.excel.read_string_table = read_string_table
     book = openpyxl.load_workbook(path)
     sheet = book.worksheets[0]
     setup = sheet.page_setup
     return {
         "sheets": book.sheetnames,
-        "rows": [[[cell_value(cell), cell.data_type] for cell in row] for row in sheet.iter_rows()],
+        "rows": [[[cell.value, cell.data_type] for cell in row] for row in sheet.iter_rows()],
         "freeze": sheet.freeze_panes,
         "header_bold": [bool(cell.font.b) for cell in sheet[3]] if sheet.max_row >= 3 else [],
         "widths": {key: dim.width for key, dim in sheet.column_dimensions.items()},

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
@@ -39,9 +40,18 @@ void check(lxw_error result, lxw_row_t row)
     throw SheetError(report, QStringLiteral("生成表格时出错（第 %1 行：%2）").arg(row + 1).arg(lxw_strerror(result)));
 }
 
+// The format writes a character that XML cannot hold as _xHHHH_, and the
+// library does so for control characters; a name that holds such a form
+// itself keeps it by its underscore written the same way.
+QString kept_literally(QString text)
+{
+    static const QRegularExpression escape_form(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    return text.replace(escape_form, QStringLiteral("_x005F_"));
+}
+
 void write_text(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const QString& text, lxw_format* format)
 {
-    check(worksheet_write_string(sheet, row, column, text.toUtf8().constData(), format), row);
+    check(worksheet_write_string(sheet, row, column, kept_literally(text).toUtf8().constData(), format), row);
 }
 
 void write_number(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, double number)
