@@ -209,7 +209,8 @@ void ChartWindow::build_toolbar()
     bar->addAction(QStringLiteral("缩小"), this, [this] { chart_->zoomOut(); lay_out_labels(); });
     bar->addSeparator();
     bar->addAction(QStringLiteral("保存图片…"), this, &ChartWindow::save_picture);
-    export_button_ = bar->widgetForAction(bar->addAction(QStringLiteral("导出表格…"), this, &ChartWindow::export_dialog));
+    QAction* export_table = bar->addAction(QStringLiteral("导出表格…"), this, &ChartWindow::export_dialog);
+    export_button_ = bar->widgetForAction(export_table);
     full_screen_ = bar->addAction(QStringLiteral("全屏"));
     full_screen_->setCheckable(true);
     full_screen_->setShortcut(Qt::Key_F11);
@@ -320,7 +321,8 @@ QString ChartWindow::default_export_path() const
 
 void ChartWindow::export_dialog()
 {
-    QFileDialog dialog(this, QStringLiteral("导出表格"), default_export_path(), xlsx_filter + QStringLiteral(";;") + csv_filter);
+    QFileDialog dialog(this, QStringLiteral("导出表格"), default_export_path(),
+                       xlsx_filter + QStringLiteral(";;") + csv_filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix_of(xlsx_filter));
     connect(&dialog, &QFileDialog::filterSelected, &dialog,
