@@ -1,16 +1,21 @@
 // The chart button from the press until the chart window is shown and
 // painted: the first press of a run (which loads the chart module) and
-// later ones, for tables of 42 and 10,000 names. Under the offscreen
-// platform unless another is set.
+// later ones, for tables of 42 and 10,000 names; and the export of the
+// same tables through the loaded module, as .xlsx and as .csv. Under the
+// offscreen platform unless another is set.
 //
 // A first press is only a first press in a fresh process:
 //   chart_bench --benchmark_filter='FirstPress/42'
 //   chart_bench --benchmark_filter='FirstPress/10000'
 //   chart_bench --benchmark_filter='LaterPress'
+//   chart_bench --benchmark_filter='Export'
+#include "chart_loader.h"
+#include "chart_points.h"
 #include "program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,7 +27,8 @@ using namespace classroom;
 
 namespace {
 
-bool pressed_before = false;
+// Once the chart module is in the process, no press is a first one.
+bool module_loaded = false;
 
 void fill_table(std::size_t names)
 {
@@ -55,13 +61,13 @@ double one_press()
     poll.start(0);
     clock.start();
     zongcj();
-    pressed_before = true;
+    module_loaded = true;
     return seconds;
 }
 
 void press(benchmark::State& state, bool first)
 {
-    if (first && pressed_before) {
+    if (first && module_loaded) {
         state.SkipWithError("a first press needs a fresh process (see --benchmark_filter)");
         return;
     }
@@ -79,7 +85,29 @@ void press(benchmark::State& state, bool first)
 void BM_FirstPress(benchmark::State& state) { press(state, true); }
 void BM_LaterPress(benchmark::State& state) { press(state, false); }
 
+// From the table to the file renamed into place; the module loaded before.
+void export_as(benchmark::State& state, const char* suffix)
+{
+    fill_table(std::size_t(state.range(0)));
+    ChartFacility& facility = chart_facility();
+    module_loaded = true;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("成绩.") + QLatin1String(suffix));
+    for (auto _ : state) {
+        const QString failure = facility.export_table(chart_points(), table_heading(), path);
+        if (!failure.isEmpty()) {
+            state.SkipWithError(failure.toStdString().c_str());
+            break;
+        }
+    }
+}
+
+void BM_ExportXlsx(benchmark::State& state) { export_as(state, "xlsx"); }
+void BM_ExportCsv(benchmark::State& state) { export_as(state, "csv"); }
+
 BENCHMARK(BM_FirstPress)->Arg(42)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaterPress)->Arg(42)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportXlsx)->Arg(42)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ExportCsv)->Arg(42)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

@@ -20,6 +20,13 @@ struct ChartPoint {
     double value = 0;
 };
 
+// Who the table belongs to, for the title of an exported sheet: the
+// banner's school and the class where the build has one (else empty).
+struct TableHeading {
+    QString school;
+    QString class_name;
+};
+
 class ChartFacility {
 public:
     virtual ~ChartFacility() = default;
@@ -27,10 +34,18 @@ public:
     // A new top-level chart window, not yet shown, holding its own copy of
     // the points and sized for `screen` (the main window's). It deletes
     // itself when closed and emits the signal closed() as it closes.
-    virtual QWidget* create_chart_window(const QList<ChartPoint>& points, QScreen* screen) = 0;
+    virtual QWidget* create_chart_window(const QList<ChartPoint>& points, const TableHeading& heading,
+                                         QScreen* screen) = 0;
+
+    // Writes the points as a spreadsheet at `path`, .xlsx or .csv by its
+    // suffix, replacing any file there only once the new one is whole.
+    // Returns the teacher's words for a failure, empty when written. Needs
+    // no display: the command line exports through it too.
+    virtual QString export_table(const QList<ChartPoint>& points, const TableHeading& heading,
+                                 const QString& path) = 0;
 };
 
 } // namespace classroom
 
-#define ChartFacility_iid "org.chengzhang.ChartFacility/2"
+#define ChartFacility_iid "org.chengzhang.ChartFacility/3"
 Q_DECLARE_INTERFACE(classroom::ChartFacility, ChartFacility_iid)

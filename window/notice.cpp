@@ -63,7 +63,7 @@ void watch_for_dismissal()
 
 // A tool-tip window, not a popup: a popup would grab the keyboard and eat
 // the next click. Shown without activation, so the focus stays where it is.
-QLabel* make_balloon(QWidget* owner, const QString& text)
+QLabel* make_balloon(QWidget* owner, const QString& text, NoticeTone tone)
 {
     auto* balloon = new QLabel(owner->window(), Qt::ToolTip | Qt::FramelessWindowHint);
     balloon->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -78,7 +78,7 @@ QLabel* make_balloon(QWidget* owner, const QString& text)
     font.setPointSize(16);
     balloon->setFont(font);
     QPalette palette = balloon->palette();
-    palette.setColor(QPalette::Window, QColor(0xff, 0xf4, 0xc2));
+    palette.setColor(QPalette::Window, tone == NoticeTone::calm ? QColor(0xe2, 0xf2, 0xe4) : QColor(0xff, 0xf4, 0xc2));
     palette.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
     balloon->setPalette(palette);
     balloon->setAutoFillBackground(true);
@@ -101,13 +101,13 @@ void place_beside(QLabel* balloon, QWidget* beside)
 
 } // namespace
 
-void show_notice(QWidget* beside, const QString& text)
+void show_notice(QWidget* beside, const QString& text, NoticeTone tone)
 {
     if (!beside)
         return;
     dismiss();
     watch_for_dismissal();
-    notice = make_balloon(beside, text);
+    notice = make_balloon(beside, text, tone);
     place_beside(notice, beside);
     QTimer::singleShot(shown_for_ms, notice.data(), [balloon = notice.data()] {
         if (notice == balloon)

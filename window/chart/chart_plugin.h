@@ -13,7 +13,10 @@ class ChartPlugin : public QObject, public ChartFacility {
     Q_INTERFACES(classroom::ChartFacility)
 
 public:
-    QWidget* create_chart_window(const QList<ChartPoint>& points, QScreen* screen) override;
+    QWidget* create_chart_window(const QList<ChartPoint>& points, const TableHeading& heading,
+                                 QScreen* screen) override;
+    QString export_table(const QList<ChartPoint>& points, const TableHeading& heading,
+                         const QString& path) override;
 };
 
 } // namespace classroom

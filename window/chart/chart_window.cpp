@@ -4,9 +4,14 @@
 #include "chart_font.h"
 #include "chart_print.h"
 #include "chart_view.h"
+#include "documents_folder.h"
+#include "export_words.h"
 #include "label_fit.h"
 #include "name_labels.h"
+#include "notice.h"
+#include "score_sheet.h"
 #include "score_text.h"
+#include "table_export.h"
 #include "value_labels.h"
 #include "value_ticks.h"
 
@@ -15,6 +20,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineSeries>
@@ -35,6 +42,20 @@
 namespace classroom {
 
 namespace {
+
+const QString xlsx_filter = QStringLiteral("Excel 表格 (*.xlsx)");
+const QString csv_filter = QStringLiteral("CSV 文本 (*.csv)");
+
+QString suffix_of(const QString& filter)
+{
+    return filter == csv_filter ? QStringLiteral("csv") : QStringLiteral("xlsx");
+}
+
+// A name typed without either suffix takes the chosen filter's.
+QString with_sheet_suffix(const QString& path, const QString& filter)
+{
+    return format_of(path) ? path : path + QLatin1Char('.') + suffix_of(filter);
+}
 
 // Axis labels are HTML: escape the markup and keep every blank, since
 // " 张三" is another name than "张三".
@@ -81,7 +102,8 @@ constexpr double tick_room = 60;
 
 } // namespace
 
-ChartWindow::ChartWindow(const QList<ChartPoint>& points, QScreen* screen) : points_(points)
+ChartWindow::ChartWindow(const QList<ChartPoint>& points, const TableHeading& heading, QScreen* screen)
+    : points_(points), heading_(heading)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("成长看得见"));
@@ -187,6 +209,8 @@ void ChartWindow::build_toolbar()
     bar->addAction(QStringLiteral("缩小"), this, [this] { chart_->zoomOut(); lay_out_labels(); });
     bar->addSeparator();
     bar->addAction(QStringLiteral("保存图片…"), this, &ChartWindow::save_picture);
+    QAction* export_table = bar->addAction(QStringLiteral("导出表格…"), this, &ChartWindow::export_dialog);
+    export_button_ = bar->widgetForAction(export_table);
     full_screen_ = bar->addAction(QStringLiteral("全屏"));
     full_screen_->setCheckable(true);
     full_screen_->setShortcut(Qt::Key_F11);
@@ -288,6 +312,37 @@ void ChartWindow::save_picture()
         return;
     if (!view_->grab().save(path, "PNG"))
         QMessageBox::warning(this, QStringLiteral("保存图片"), QStringLiteral("无法保存图片：") + path);
+}
+
+QString ChartWindow::default_export_path() const
+{
+    return QDir(documents_folder()).filePath(export_file_name(heading_, QDate::currentDate()));
+}
+
+void ChartWindow::export_dialog()
+{
+    QFileDialog dialog(this, QStringLiteral("导出表格"), default_export_path(),
+                       xlsx_filter + QStringLiteral(";;") + csv_filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix_of(xlsx_filter));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffix_of(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    export_to(with_sheet_suffix(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()));
+}
+
+bool ChartWindow::export_to(const QString& path)
+{
+    try {
+        write_sheet_file(points_, heading_, QDate::currentDate(), path);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "cannot export the table to" << path << ":" << e.what();
+        show_notice(export_button_, export_failure_words(e, path));
+        return false;
+    }
+    show_notice(export_button_, exported_words(path), NoticeTone::calm);
+    return true;
 }
 
 void ChartWindow::prepare_printer(QPrinter* printer) const

@@ -24,7 +24,8 @@ struct ShownRange;
 // The growth chart in a window of its own, sized for the class to read it:
 // one line over one category per name, the names and scores written as
 // large as they fit, a value axis fitted to the scores, a toolbar to reset
-// the view, pan, zoom, save a picture, go full screen and print, and the
+// the view, pan, zoom, save a picture, export the table, go full screen and
+// print, and the
 // name and score of a point on hover.
 class ChartWindow : public QWidget {
     Q_OBJECT
@@ -37,7 +38,7 @@ class ChartWindow : public QWidget {
     Q_PROPERTY(QList<QRectF> value_boxes READ value_boxes)
 
 public:
-    ChartWindow(const QList<ChartPoint>& points, QScreen* screen);
+    ChartWindow(const QList<ChartPoint>& points, const TableHeading& heading, QScreen* screen);
     Q_DISABLE_COPY_MOVE(ChartWindow)
 
     QFont name_font() const;
@@ -51,6 +52,12 @@ public:
     // the chart printed on it as shown. False when the printer would not start.
     Q_INVOKABLE void prepare_printer(QPrinter* printer) const;
     Q_INVOKABLE bool print_to(QPrinter* printer);
+
+    // Where "导出表格…" offers to write: today's name in the documents folder.
+    Q_INVOKABLE QString default_export_path() const;
+    // The step after the export dialog: the chart's table written at `path`,
+    // and a notice beside the button that says where, or why not.
+    Q_INVOKABLE bool export_to(const QString& path);
 
 signals:
     // Emitted as the window closes, before it is deleted.
@@ -70,9 +77,11 @@ private:
     void fit_score_axis();
     void show_point(const QPointF& point, bool entered);
     void save_picture();
+    void export_dialog();
     void print();
 
     const QList<ChartPoint> points_;
+    const TableHeading heading_;
     QChart* chart_ = nullptr;
     QLineSeries* series_ = nullptr;
     QBarCategoryAxis* categories_ = nullptr;
@@ -82,6 +91,7 @@ private:
     ValueLabels* values_ = nullptr;
     ChartView* view_ = nullptr;
     QAction* full_screen_ = nullptr;
+    QWidget* export_button_ = nullptr;
     // Full screen as the window has set it: without a window manager the
     // window's own state forgets it as soon as the window takes the screen.
     bool full_screen_on_ = false;

@@ -1,0 +1,406 @@
+// `chengzhang --export FILE` as a script runs it: no display, no platform
+// named, zsm1.pkl in the current folder. Every export is read back by
+// other tools, openpyxl and Python's csv module (tests/read_sheet.py): the
+// value and type of every cell, the frozen header and the page set-up.
+#include "roster.h"
+#include "score_file.h"
+#include "support.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+struct Outcome {
+    bool finished = false;
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The program in `folder` with nothing of a desktop in its environment.
+Outcome export_in(const std::string& folder, const std::string& file, bool as_nobody = false)
+{
+    QProcess program;
+    program.setWorkingDirectory(QString::fromStdString(folder));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LC_ALL"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    QStringList arguments{QStringLiteral(CHENGZHANG_PROGRAM), QStringLiteral("--export"), QString::fromStdString(file)};
+    if (as_nobody)
+        arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + arguments;
+    program.start(as_nobody ? QStringLiteral("setpriv") : arguments.takeFirst(), arguments);
+    Outcome run;
+    run.finished = program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit;
+    run.status = program.exitCode();
+    run.out = program.readAllStandardOutput().toStdString();
+    run.err = program.readAllStandardError().toStdString();
+    return run;
+}
+
+bool nobody_can_run_the_program()
+{
+    return QProcess::execute("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "test", "-x",
+                                         CHENGZHANG_PROGRAM}) == 0;
+}
+
+QJsonObject read_back(const std::string& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral(CHENGZHANG_PYTHON), {QStringLiteral(READ_SHEET_SCRIPT), QString::fromStdString(path)});
+    if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
+        ADD_FAILURE() << "read_sheet.py: " << reader.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+struct Entry {
+    std::u32string name;
+    mpz_class score;
+    int rank;
+};
+
+struct Case {
+    const char* title;
+    std::vector<Entry> entries;
+};
+
+std::u32string numbered(const std::u32string& stem, std::size_t i)
+{
+    std::u32string name = stem;
+    for (const char d : std::to_string(i))
+        name += char32_t(d);
+    return name;
+}
+
+// Scores falling by one every `tie` names: each group of `tie` shares the
+// rank of its first place.
+std::vector<Entry> falling(std::size_t n, std::size_t tie)
+{
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < n; ++i)
+        entries.push_back({numbered(U"艾明轩", i), mpz_class(100) - long(i / tie), int(i / tie * tie + 1)});
+    return entries;
+}
+
+const mpz_class two_to_53 = mpz_class(1) << 53;
+
+std::vector<Case> cases()
+{
+    return {
+        {"OneName", {{U"张三", 5, 1}}},
+        {"FortyTwoNames", falling(42, 2)},
+        {"TenThousandNames", falling(10000, 3)},
+        {"TiesShareARank", {{U"甲", 10, 1}, {U"乙", 8, 2}, {U"丙", 8, 2}, {U"丁", 5, 4}, {U"戊", 5, 4}}},
+        {"LargeScores",
+         {{U"大", mpz_class("123456789012345678901234567890"), 1},
+          {U"负大", mpz_class("-123456789012345678901234567890"), 5},
+          {U"二的五十三次方", two_to_53, 3},
+          {U"再加一", two_to_53 + 1, 2},
+          {U"负的", -two_to_53, 4}}},
+        {"NegativeScore", {{U"王五", -3, 2}, {U"赵六", 0, 1}}},
+        {"FormulaLikeNames",
+         {{U"=1+1", 4, 1}, {U"+5", 3, 2}, {U"-3", 2, 3}, {U"@SUM(A1)", 1, 4}, {U"\t制表", 0, 5}, {U"\r回车", -1, 6},
+          {U"=HYPERLINK(\"http://x\")", -2, 7}}},
+        {"QuotesCommasAndLineBreaks",
+         {{U"王\"小\"明", 1, 1}, {U"李,四", 1, 1}, {U"赵\n五", 1, 1}, {U"钱\r\n六", 1, 1}, {U" 空格 ", 1, 1}}},
+        {"EscapeFormsAndControlCharacters", {{U"_x0041_名", 2, 1}, {U"a\x01" U"b", 1, 2}, {U"_x005F_", 0, 3}}},
+        {"EmptyTable", {}},
+    };
+}
+
+scores::ScoreTable table_of(const std::vector<Entry>& entries)
+{
+    scores::ScoreTable table;
+    for (const Entry& e : entries)
+        table.set(e.name, e.score);
+    return table;
+}
+
+QString text_of(const std::u32string& name)
+{
+    return QString::fromUcs4(name.data(), qsizetype(name.size()));
+}
+
+QString decimal(const mpz_class& score)
+{
+    return QString::fromStdString(score.get_str());
+}
+
+bool fits_a_double(const mpz_class& score)
+{
+    return abs(score) <= two_to_53;
+}
+
+QJsonArray cell(const QJsonValue& value, const char* type)
+{
+    return QJsonArray{value, QString::fromLatin1(type)};
+}
+
+QJsonArray text_cell(const QString& text) { return cell(text, "s"); }
+QJsonArray number_cell(double number) { return cell(number, "n"); }
+QJsonArray empty_cell() { return cell(QJsonValue::Null, "n"); }
+
+QString expected_title()
+{
+    return QString::fromUtf8(scores::school) + QStringLiteral(" 成长记录");
+}
+
+QString expected_date()
+{
+    const QDate today = QDate::currentDate();
+    return QStringLiteral("导出日期：%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day());
+}
+
+QJsonArray expected_xlsx_rows(const std::vector<Entry>& entries)
+{
+    QJsonArray rows{QJsonArray{text_cell(expected_title()), empty_cell(), empty_cell(), empty_cell()},
+                    QJsonArray{text_cell(expected_date()), empty_cell(), empty_cell(), empty_cell()},
+                    QJsonArray{text_cell("序号"), text_cell("姓名"), text_cell("分数"), text_cell("名次")}};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        rows.append(QJsonArray{number_cell(double(i + 1)), text_cell(text_of(e.name)),
+                               fits_a_double(e.score) ? number_cell(e.score.get_d()) : text_cell(decimal(e.score)),
+                               number_cell(e.rank)});
+    }
+    return rows;
+}
+
+// The usual guard against a name that a spreadsheet would run as a formula.
+QString guarded(const QString& name)
+{
+    return !name.isEmpty() && QStringLiteral("=+-@\t\r").contains(name.front()) ? "'" + name : name;
+}
+
+QJsonArray expected_csv_rows(const std::vector<Entry>& entries)
+{
+    QJsonArray rows{QJsonArray{"序号", "姓名", "分数", "名次"}};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        rows.append(QJsonArray{QString::number(i + 1), guarded(text_of(e.name)), decimal(e.score),
+                               QString::number(e.rank)});
+    }
+    return rows;
+}
+
+// The first row that differs, not the whole of 10,000.
+std::string first_row_difference(const QJsonArray& got, const QJsonArray& expected)
+{
+    for (qsizetype i = 0; i < std::max(got.size(), expected.size()); ++i)
+        if (got.at(i) != expected.at(i))
+            return "row " + std::to_string(i + 1) + ": got " +
+                   QJsonDocument(QJsonArray{got.at(i)}).toJson(QJsonDocument::Compact).toStdString() +
+                   ", expected " +
+                   QJsonDocument(QJsonArray{expected.at(i)}).toJson(QJsonDocument::Compact).toStdString();
+    return {};
+}
+
+// A folder with the score file of `entries`, dated back so that a rewrite
+// would show in its time.
+struct ScoreFolder {
+    TempDir dir;
+    explicit ScoreFolder(const std::vector<Entry>& entries)
+    {
+        scores::write_score_file(table_of(entries), dir.file("zsm1.pkl"));
+        date_back(dir.file("zsm1.pkl"), 10);
+    }
+};
+
+struct FileState {
+    std::string bytes;
+    timespec modified{};
+};
+
+FileState state_of(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return {read_all(path), st.st_mtim};
+}
+
+bool operator==(const FileState& a, const FileState& b)
+{
+    return a.bytes == b.bytes && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+class ExportReadBack : public testing::TestWithParam<Case> {};
+
+TEST_P(ExportReadBack, XlsxHoldsEveryCellWithItsType)
+{
+    const ScoreFolder folder(GetParam().entries);
+    const Outcome run = export_in(folder.dir.path(), "成绩.xlsx");
+    ASSERT_TRUE(run.finished && run.status == 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    const QJsonObject sheet = read_back(folder.dir.file("成绩.xlsx"));
+    EXPECT_EQ(sheet["sheets"].toArray(), QJsonArray{"成绩"});
+    EXPECT_EQ(first_row_difference(sheet["rows"].toArray(), expected_xlsx_rows(GetParam().entries)), "");
+}
+
+TEST_P(ExportReadBack, CsvHoldsEveryFieldAfterTheByteOrderMark)
+{
+    const ScoreFolder folder(GetParam().entries);
+    const Outcome run = export_in(folder.dir.path(), "成绩.csv");
+    ASSERT_TRUE(run.finished && run.status == 0) << run.err;
+    const QJsonObject sheet = read_back(folder.dir.file("成绩.csv"));
+    EXPECT_TRUE(sheet["bom"].toBool());
+    EXPECT_TRUE(sheet["crlf"].toBool());
+    EXPECT_EQ(first_row_difference(sheet["rows"].toArray(), expected_csv_rows(GetParam().entries)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, ExportReadBack, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.title); });
+
+TEST(ExportCommand, XlsxFreezesTheHeaderAndPrintsOnA4Upright)
+{
+    const ScoreFolder folder({{U"欧阳明轩欧阳明轩欧阳", 5, 1}});
+    ASSERT_EQ(export_in(folder.dir.path(), "成绩.xlsx").status, 0);
+    const QJsonObject sheet = read_back(folder.dir.file("成绩.xlsx"));
+    EXPECT_EQ(sheet["freeze"].toString(), "A4");
+    EXPECT_EQ(sheet["header_bold"].toArray(), (QJsonArray{true, true, true, true}));
+    EXPECT_EQ(sheet["paper"].toInt(), 9);
+    EXPECT_EQ(sheet["orientation"].toString(), "portrait");
+    EXPECT_TRUE(sheet["fit_to_page"].toBool());
+    EXPECT_EQ(sheet["fit_to_width"].toInt(), 1);
+    EXPECT_EQ(sheet["fit_to_height"].toInt(-1), 0);
+    // Ten Han characters take twenty columns' room.
+    EXPECT_GE(sheet["widths"].toObject()["B"].toDouble(), 20.0);
+}
+
+TEST(ExportCommand, CsvQuotesAsTheRfcAsks)
+{
+    const ScoreFolder folder({{U"王\"小\"明", 2, 1}, {U"李,四", -3, 2}, {U"赵\n五", -3, 2}, {U"-1", -3, 2}});
+    ASSERT_EQ(export_in(folder.dir.path(), "a.csv").status, 0);
+    EXPECT_EQ(read_all(folder.dir.file("a.csv")),
+              "\xEF\xBB\xBF序号,姓名,分数,名次\r\n1,\"王\"\"小\"\"明\",2,1\r\n2,\"李,四\",-3,2\r\n3,\"赵\n五\",-3,2\r\n"
+              "4,'-1,-3,2\r\n");
+}
+
+TEST(ExportCommand, ReplacesAFileOfThatName)
+{
+    const ScoreFolder folder({{U"张三", 5, 1}});
+    write_all(folder.dir.file("a.csv"), "old");
+    ASSERT_EQ(export_in(folder.dir.path(), "a.csv").status, 0);
+    EXPECT_EQ(read_all(folder.dir.file("a.csv")), "\xEF\xBB\xBF序号,姓名,分数,名次\r\n1,张三,5,1\r\n");
+    EXPECT_EQ(entries_of(folder.dir.path()), (std::vector<std::string>{"a.csv", "zsm1.pkl"}));
+}
+
+TEST(ExportCommand, TakesTheRosterWithoutAScoreFile)
+{
+    TempDir dir;
+    ASSERT_EQ(export_in(dir.path(), "a.csv").status, 0);
+    const QJsonArray rows = read_back(dir.file("a.csv"))["rows"].toArray();
+    const std::vector<scores::Name> roster = scores::cut_roster(scores::join_roster());
+    ASSERT_EQ(rows.size(), qsizetype(roster.size()) + 1);
+    EXPECT_EQ(rows[1].toArray()[1].toString(), text_of(roster.front()));
+    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"a.csv"});
+}
+
+TEST(ExportCommand, LeavesTheScoreFileAsItWas)
+{
+    const ScoreFolder folder(falling(42, 1));
+    const FileState before = state_of(folder.dir.file("zsm1.pkl"));
+    EXPECT_EQ(export_in(folder.dir.path(), "a.xlsx").status, 0);
+    EXPECT_EQ(export_in(folder.dir.path(), "a.csv").status, 0);
+    EXPECT_EQ(export_in(folder.dir.path(), "missing/a.csv").status, 1);
+    EXPECT_TRUE(state_of(folder.dir.file("zsm1.pkl")) == before);
+}
+
+TEST(ExportCommand, RefusesADamagedScoreFile)
+{
+    TempDir dir;
+    write_all(dir.file("zsm1.pkl"), bytes("80 04 95 FF"));
+    const FileState before = state_of(dir.file("zsm1.pkl"));
+    const Outcome run = export_in(dir.path(), "a.xlsx");
+    EXPECT_TRUE(run.finished && run.status == 1);
+    EXPECT_EQ(run.err.rfind("没有导出表格：成绩文件已经损坏", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(state_of(dir.file("zsm1.pkl")) == before);
+    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
+}
+
+struct Refusal {
+    const char* title;
+    std::string target;
+    const char* words;
+};
+
+// Targets that cannot be written: one line of Chinese, exit 1, nothing left.
+TEST(ExportCommand, RefusedTargetsLeaveNothing)
+{
+    const ScoreFolder folder({{U"张三", 5, 1}});
+    write_all(folder.dir.file("plain"), "x");
+    ASSERT_EQ(::mkdir(folder.dir.file("taken.xlsx").c_str(), 0755), 0);
+    const std::vector<Refusal> refusals = {
+        {"under a file", "plain/a.xlsx", "不是一个文件夹"},
+        {"a missing folder", "missing/a.csv", "不存在"},
+        {"a name too long", std::string(300, 'a') + ".csv", "文件名太长"},
+        {"a folder of that name", "taken.xlsx", "是一个文件夹"},
+        {"another suffix", "a.txt", "文件名要以 .xlsx 或 .csv 结尾"},
+    };
+    const std::vector<std::string> before = entries_of(folder.dir.path());
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.title);
+        const Outcome run = export_in(folder.dir.path(), r.target);
+        EXPECT_TRUE(run.finished && run.status == 1);
+        EXPECT_EQ(run.err.rfind("没有导出表格：", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(r.words), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(entries_of(folder.dir.path()), before);
+    }
+    EXPECT_EQ(read_all(folder.dir.file("plain")), "x");
+}
+
+// The old file stays whole and no new file is left beside it.
+TEST(ExportCommand, FullDiskKeepsTheOldFile)
+{
+    const ScoreFolder folder(falling(10000, 1));
+    const std::string disk = folder.dir.file("disk");
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    write_all(disk + "/a.xlsx", "old");
+    const Outcome run = export_in(folder.dir.path(), "disk/a.xlsx");
+    const std::string kept = read_all(disk + "/a.xlsx");
+    const std::vector<std::string> left = entries_of(disk);
+    ::umount2(disk.c_str(), MNT_DETACH);
+    EXPECT_TRUE(run.finished && run.status == 1);
+    EXPECT_NE(run.err.find("磁盘已满"), std::string::npos) << run.err;
+    EXPECT_EQ(kept, "old");
+    EXPECT_EQ(left, std::vector<std::string>{"a.xlsx"});
+}
+
+// Permission bits do not stop root: the folder refuses the user nobody.
+TEST(ExportCommand, FolderWithoutTheRightToWrite)
+{
+    if (::geteuid() != 0 || !nobody_can_run_the_program())
+        GTEST_SKIP() << "needs root, and a build tree that the user nobody can reach";
+    const ScoreFolder folder({{U"张三", 5, 1}});
+    ASSERT_EQ(::chmod(folder.dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.dir.file("zsm1.pkl").c_str(), 0644), 0);
+    const Outcome run = export_in(folder.dir.path(), "a.xlsx", true);
+    EXPECT_TRUE(run.finished && run.status == 1);
+    EXPECT_NE(run.err.find("没有权限在这个文件夹里写文件"), std::string::npos) << run.err;
+    EXPECT_EQ(entries_of(folder.dir.path()), std::vector<std::string>{"zsm1.pkl"});
+}
+
+} // namespace

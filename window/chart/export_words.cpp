@@ -1,0 +1,86 @@
+#include "export_words.h"
+
+#include "error.h"
+#include "sheet_error.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace classroom {
+
+namespace {
+
+QString full_path(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QString folder_of(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+QString disk_cause(const scores::ScoreError& e, const QString& path)
+{
+    const QString folder = folder_of(path);
+    switch (e.error_number()) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘已满（%1）").arg(folder);
+    case EROFS:
+        return QStringLiteral("磁盘是只读的，不能写入（%1）").arg(folder);
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有权限在这个文件夹里写文件（%1）").arg(folder);
+    case ENOENT:
+        return QStringLiteral("文件夹 %1 不存在").arg(folder);
+    case ENOTDIR:
+        return QStringLiteral("%1 不是一个文件夹").arg(folder);
+    case EISDIR:
+        return QStringLiteral("%1 是一个文件夹，请换一个文件名").arg(full_path(path));
+    case ENAMETOOLONG:
+        return QStringLiteral("文件名太长，请换一个短一些的名字");
+    case EINVAL:
+    case EILSEQ:
+        return QStringLiteral("这个磁盘上不能用这样的文件名（%1），请换一个名字，不要用 ? : * 这类符号")
+            .arg(QFileInfo(path).fileName());
+    case EIO:
+        return QStringLiteral("读写磁盘出错，可能是 U 盘或硬盘有问题（%1）").arg(folder);
+    case ELOOP:
+        return QStringLiteral("%1 是一个绕回自己的链接").arg(full_path(path));
+    case 0:
+        return QStringLiteral("写文件时出错（%1）：%2").arg(full_path(path), QString::fromStdString(e.cause()));
+    default:
+        break;
+    }
+    return QStringLiteral("写文件时出错（%1）：%2")
+        .arg(full_path(path), QString::fromLocal8Bit(std::strerror(e.error_number())));
+}
+
+QString cause(const std::exception& failure, const QString& path)
+{
+    if (const auto* e = dynamic_cast<const scores::ScoreError*>(&failure))
+        return disk_cause(*e, path);
+    if (const auto* e = dynamic_cast<const SheetError*>(&failure))
+        return e->words();
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return QStringLiteral("电脑的内存不够用");
+    return QString::fromUtf8(failure.what());
+}
+
+} // namespace
+
+QString exported_words(const QString& path)
+{
+    return QStringLiteral("表格已经导出到 %1").arg(full_path(path));
+}
+
+QString export_failure_words(const std::exception& failure, const QString& path)
+{
+    return QStringLiteral("没有导出表格：%1。").arg(cause(failure, path));
+}
+
+} // namespace classroom

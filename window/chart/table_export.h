@@ -1,0 +1,27 @@
+#pragma once
+
+#include "chart_facility.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QDate;
+
+namespace classroom {
+
+enum class SheetFormat { xlsx, csv };
+
+// The format that a file name's suffix asks for, ignoring case; nothing for
+// another suffix or none.
+std::optional<SheetFormat> format_of(const QString& path);
+
+// Writes the table at `path` in the format of its suffix: to a new file in
+// the same folder, flushed to disk, then renamed over `path`, so a failure
+// leaves nothing half written there. Throws SheetError, or ScoreError with
+// the step and errno of a failing system call.
+void write_sheet_file(const QList<ChartPoint>& points, const TableHeading& heading, const QDate& date,
+                  const QString& path);
+
+} // namespace classroom

@@ -1,0 +1,74 @@
+#include "export_command.h"
+
+#include "chart_loader.h"
+#include "chart_points.h"
+#include "console.h"
+#include "failure_words.h"
+#include "program.h"
+#include "score_file.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+#include <string_view>
+
+namespace classroom {
+
+namespace {
+
+// Qt Core alone: the chart module's path is found from the program's own,
+// and nothing here opens a display.
+int core_argc = 1;
+char core_name[] = CHENGZHANG_PROGRAM;
+char* core_argv[] = {core_name, nullptr};
+
+// One line, whatever the words hold.
+int fail(QString words)
+{
+    words.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    report(words.toStdString());
+    return 1;
+}
+
+int fail_before_export(const QString& words)
+{
+    return fail(QStringLiteral("没有导出表格：") + words);
+}
+
+void read_table()
+{
+    build_roster_and_table();
+    if (auto loaded = scores::read_score_file())
+        chengji = std::move(*loaded);
+}
+
+int export_to(const QString& path)
+{
+    QCoreApplication app(core_argc, core_argv);
+    try {
+        read_table();
+    } catch (const std::exception& e) {
+        return fail_before_export(start_up_failure_words(e));
+    }
+    try {
+        const QString failure = chart_facility().export_table(chart_points(), table_heading(), path);
+        return failure.isEmpty() ? 0 : fail(failure);
+    } catch (const std::exception& e) {
+        return fail_before_export(action_failure_words(e));
+    }
+}
+
+} // namespace
+
+std::optional<int> export_command(int argc, char** argv)
+{
+    if (argc < 2 || std::string_view(argv[1]) != "--export")
+        return std::nullopt;
+    prepare_standard_streams();
+    if (argc != 3 || *argv[2] == '\0')
+        return fail_before_export(QStringLiteral("请写出要导出的文件，例如：%1 --export 成绩.xlsx（或 成绩.csv）")
+                        .arg(QStringLiteral(CHENGZHANG_PROGRAM)));
+    return export_to(QString::fromLocal8Bit(argv[2]));
+}
+
+} // namespace classroom
