@@ -33,14 +33,16 @@ QByteArray xlsx_bytes(const QList<ChartPoint>& points, const TableHeading& headi
     return written.readAll();
 }
 
+// An export has no old file to keep in place: where the folder takes no new
+// file or no rename, the export fails with the reason.
 void write_beside(const std::string& target, const QByteArray& bytes)
 {
-    scores::NewFile file = scores::NewFile::beside(target, 0666);
-    if (!file.is_open())
-        throw scores::ScoreError(scores::Step::create, file.refusal(), "cannot create a new file beside " + target);
+    scores::NewFile file;
+    if (const scores::Replacing made = file.create_beside(target, 0666); made.needs_in_place())
+        throw scores::ScoreError(scores::Step::create, made.cause(), "cannot create a new file beside " + target);
     file.write_durably(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    if (const int refused = file.rename_over(target))
-        throw scores::ScoreError(scores::Step::rename, refused, "cannot rename the new file over " + target);
+    if (const scores::Replacing renamed = file.rename_over(target); renamed.needs_in_place())
+        throw scores::ScoreError(scores::Step::rename, renamed.cause(), "cannot rename the new file over " + target);
     scores::sync_folder_of(target);
 }
 
