@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace classes {
 
@@ -22,6 +23,12 @@ void show_problem(QLabel* label, const QString& text)
 {
     label->setText(text);
     label->setVisible(!text.isEmpty());
+}
+
+QString without_option(const QString& fault)
+{
+    static const QRegularExpression option(QStringLiteral("^--[a-z-]+："));
+    return QString(fault).remove(option);
 }
 
 QString choose_names_file(QWidget* parent)

@@ -95,7 +95,7 @@ void NewClassDialog::check()
     const NewClass wanted{class_name_->text().trimmed(), school_->text().trimmed(), keep_order_->isChecked()};
     QString problem;
     if (!wanted.name.isEmpty())
-        problem = new_class_fault(wanted);
+        problem = without_option(new_class_fault(wanted));
     show_problem(problem_, problem);
     create_->setEnabled(problem.isEmpty() && !wanted.name.isEmpty() && read_.ok());
 }

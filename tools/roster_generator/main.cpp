@@ -1,9 +1,7 @@
 // The build's first step: a class's names file in, the roster pieces and
 // the banner's school name out as C++ source; the faults of the file, each
 // "FILE:LINE: cause", on standard error and a failure status otherwise.
-#include "build_names.h"
-#include "names_list.h"
-#include "pinyin_order.h"
+#include "names_text.h"
 #include "roster_pieces.h"
 
 #include <QFile>
@@ -13,6 +11,8 @@
 #include <cstdio>
 
 using namespace roster_generation;
+using names::class_fault;
+using names::school_fault;
 
 namespace {
 
@@ -88,17 +88,13 @@ int main(int argc, char** argv)
                                    "[--school NAME] [--class NAME] [--keep-order]"));
         return 2;
     }
-    NamesList list = read_names_file(options.names);
-    const QStringList faults = option_faults(options) + list.faults;
+    const names::NamesRead read = names::read_names_text_file(options.names, options.keep_order);
+    const QStringList faults = option_faults(options) + read.faults;
     for (const QString& fault : faults)
         say(stderr, fault);
     if (!faults.isEmpty())
         return 1;
-    if (!options.keep_order)
-        sort_by_pinyin(list.names);
-    say(stdout, QStringLiteral("%1: 按 %2 读取，%3 个名字，%4")
-                    .arg(options.names, list.encoding)
-                    .arg(list.names.size())
-                    .arg(options.keep_order ? QStringLiteral("保持文件中的顺序") : QStringLiteral("按拼音排序")));
-    return write_if_changed(options.output, roster_source(roster_pieces(list.names), options.school)) ? 0 : 1;
+    for (const QString& note : read.notes)
+        say(stdout, note);
+    return write_if_changed(options.output, roster_source(roster_pieces(read.names), options.school)) ? 0 : 1;
 }

@@ -1,10 +1,10 @@
-#include "build_names.h"
+#include "names_text.h"
 
 #include <QList>
 
 #include <algorithm>
 
-namespace roster_generation {
+namespace names {
 
 namespace {
 
@@ -57,4 +57,4 @@ QString class_fault(const QString& name)
     return {};
 }
 
-} // namespace roster_generation
+} // namespace names

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace roster_generation {
+namespace names {
 
 namespace {
 
@@ -38,13 +38,13 @@ std::vector<QByteArray> cut_lines(const QByteArray& bytes, const Encoding& e)
     std::vector<QByteArray> lines;
     qsizetype start = 0;
     qsizetype at = 0;
-    for (; at + e.unit <= bytes.size(); at += e.unit) {
+    for (; at + e.unit <= bytes.size() && lines.size() <= std::size_t(most_lines); at += e.unit) {
         if (is_line_feed(bytes, at, e)) {
             lines.push_back(bytes.mid(start, at - start));
             start = at + e.unit;
         }
     }
-    if (start < bytes.size())
+    if (start < bytes.size() && lines.size() <= std::size_t(most_lines))
         lines.push_back(bytes.mid(start));
     return lines;
 }
@@ -61,49 +61,80 @@ bool has_lone_surrogate(const QString& text)
     return false;
 }
 
-std::vector<RawLine> decode_lines(const QByteArray& bytes, const Encoding& e)
+std::vector<RawLine> decode_lines(const std::vector<QByteArray>& raw_lines, const Encoding& e)
 {
     std::vector<RawLine> lines;
     int number = 0;
-    for (const QByteArray& raw : cut_lines(bytes, e)) {
+    for (const QByteArray& raw : raw_lines) {
         // A mark inside the file is kept as written, like any character; a
         // character cut off at the end of the line is a misfit, not dropped.
         QStringDecoder decoder(e.codec, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-        RawLine line{++number, decoder.decode(raw), true};
+        RawLine line{++number, decoder.decode(raw), true, false};
         line.fits = !decoder.hasError() && !has_lone_surrogate(line.text) && (e.unit == 1 || raw.size() % 2 == 0);
         lines.push_back(std::move(line));
     }
     return lines;
 }
 
-qsizetype misfits(const std::vector<RawLine>& lines)
+std::vector<RawLine> decode_lines(const QByteArray& bytes, const Encoding& e)
 {
-    return std::count_if(lines.begin(), lines.end(), [](const RawLine& l) { return !l.fits; });
+    return decode_lines(cut_lines(bytes, e), e);
+}
+
+bool is_ascii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 DecodedFile decoded(const Encoding& e, std::vector<RawLine> lines)
 {
-    return {QString::fromUtf8(e.label), e.unit == 2, std::move(lines)};
+    const bool cut_short = lines.size() > std::size_t(most_lines);
+    if (cut_short)
+        lines.resize(std::size_t(most_lines));
+    return {QString::fromUtf8(e.label), e.unit == 2, std::move(lines), cut_short};
+}
+
+// A line that is not UTF-8 may be GB18030 pasted in from another file;
+// the fault says so.
+void mark_gb18030_misfits(std::vector<RawLine>& lines, const std::vector<QByteArray>& raw)
+{
+    for (RawLine& line : lines) {
+        if (line.fits)
+            continue;
+        QStringDecoder decoder(gb18030.codec, QStringConverter::Flag::Stateless);
+        // The decoder works when its result becomes a text.
+        const QString as_gb18030 = decoder.decode(raw[std::size_t(line.number - 1)]);
+        line.gb18030 = !decoder.hasError();
+    }
 }
 
 } // namespace
 
 DecodedFile decode_names_file(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return decoded(utf8_bom, decode_lines(bytes.mid(3), utf8_bom));
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        const std::vector<QByteArray> raw = cut_lines(bytes.mid(3), utf8_bom);
+        std::vector<RawLine> lines = decode_lines(raw, utf8_bom);
+        mark_gb18030_misfits(lines, raw);
+        return decoded(utf8_bom, std::move(lines));
+    }
     if (bytes.startsWith("\xFF\xFE"))
         return decoded(utf16le, decode_lines(bytes.mid(2), utf16le));
     if (bytes.startsWith("\xFE\xFF"))
         return decoded(utf16be, decode_lines(bytes.mid(2), utf16be));
-    std::vector<RawLine> as_utf8 = decode_lines(bytes, utf8);
-    const qsizetype utf8_misfits = misfits(as_utf8);
-    if (utf8_misfits == 0)
+    const std::vector<QByteArray> raw = cut_lines(bytes, utf8);
+    std::vector<RawLine> as_utf8 = decode_lines(raw, utf8);
+    bool utf8_beyond_ascii = false;
+    bool all_fit = true;
+    for (const RawLine& line : as_utf8) {
+        utf8_beyond_ascii = utf8_beyond_ascii || (line.fits && !is_ascii(raw[std::size_t(line.number - 1)]));
+        all_fit = all_fit && line.fits;
+    }
+    if (all_fit || utf8_beyond_ascii) {
+        mark_gb18030_misfits(as_utf8, raw);
         return decoded(utf8, std::move(as_utf8));
-    std::vector<RawLine> as_gb18030 = decode_lines(bytes, gb18030);
-    if (misfits(as_gb18030) < utf8_misfits)
-        return decoded(gb18030, std::move(as_gb18030));
-    return decoded(utf8, std::move(as_utf8));
+    }
+    return decoded(gb18030, decode_lines(raw, gb18030));
 }
 
-} // namespace roster_generation
+} // namespace names

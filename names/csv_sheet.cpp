@@ -1,0 +1,121 @@
+#include "csv_sheet.h"
+
+#include "names_encoding.h"
+
+#include <array>
+
+namespace names {
+
+namespace {
+
+// The separator the first lines use most, outside quotes; a comma when
+// there is none (one column).
+QChar separator_of(const std::vector<RawLine>& lines)
+{
+    const std::array<QChar, 3> candidates{u',', u';', u'\t'};
+    std::array<qsizetype, 3> counts{};
+    bool quoted = false;
+    for (std::size_t i = 0; i < lines.size() && i < 10; ++i)
+        for (QChar c : lines[i].text) {
+            if (c == u'"')
+                quoted = !quoted;
+            for (std::size_t k = 0; k < candidates.size(); ++k)
+                counts[k] += !quoted && c == candidates[k] ? 1 : 0;
+        }
+    std::size_t most = 0;
+    for (std::size_t k = 1; k < counts.size(); ++k)
+        if (counts[k] > counts[most])
+            most = k;
+    return candidates[most];
+}
+
+// Cuts the decoded lines into records and fields.
+class Records {
+public:
+    Records(Sheet& sheet, QChar separator) : sheet_(sheet), separator_(separator) {}
+
+    // False when the table grows beyond its limits.
+    bool add_line(const RawLine& line, const QString& misfit_cause)
+    {
+        if (!line.fits && !misfit_cause.isEmpty())
+            sheet_.row_faults.emplace_back(row_, misfit_cause);
+        QStringView text = line.text;
+        if (!quoted_ && text.endsWith(u'\r'))
+            text.chop(1);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (quoted_ && c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field_ += c;
+                ++i;
+            } else if (c == u'"' && (quoted_ || field_.isEmpty())) {
+                quoted_ = !quoted_;
+            } else if (!quoted_ && c == separator_) {
+                if (!end_field())
+                    return false;
+            } else {
+                field_ += c;
+            }
+        }
+        if (quoted_) {
+            field_ += u'\n';
+            return true;
+        }
+        return end_field() && end_record();
+    }
+
+    bool finish() { return !quoted_ || (end_field() && end_record()); }
+
+private:
+    bool end_field()
+    {
+        ++column_;
+        if (column_ > most_columns || sheet_.cells.size() >= std::size_t(most_cells))
+            return false;
+        if (!field_.isEmpty())
+            sheet_.cells.push_back({row_, column_, field_, false});
+        field_.clear();
+        return true;
+    }
+
+    bool end_record()
+    {
+        column_ = 0;
+        return ++row_ <= most_rows + 1;
+    }
+
+    Sheet& sheet_;
+    QChar separator_;
+    QString field_;
+    bool quoted_ = false;
+    int row_ = 1;
+    int column_ = 0;
+};
+
+QString misfit_cause(const DecodedFile& file, const RawLine& line)
+{
+    if (line.gb18030)
+        return QStringLiteral("这一行是 GB18030/GBK 编码，文件的其他行却是 UTF-8；请在表格程序里改好这一行，"
+                              "或把文件另存为“CSV UTF-8（逗号分隔）”");
+    return QStringLiteral("这一行有无法识别的字节，既不是 %1 也不是 GB18030/GBK 编码；"
+                          "请把文件另存为“CSV UTF-8（逗号分隔）”").arg(file.utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8"));
+}
+
+} // namespace
+
+SheetRead read_csv(const QByteArray& bytes)
+{
+    const DecodedFile decoded = decode_names_file(bytes);
+    SheetRead read;
+    read.sheet.how_read = QStringLiteral("按 ") + decoded.encoding + (decoded.encoding.endsWith(u'）') ? "" : " ")
+                          + QStringLiteral("读取");
+    Records records(read.sheet, separator_of(decoded.lines));
+    bool within = !decoded.cut_short;
+    for (std::size_t i = 0; within && i < decoded.lines.size(); ++i)
+        within = records.add_line(decoded.lines[i], decoded.lines[i].fits ? QString() : misfit_cause(decoded, decoded.lines[i]));
+    if (!within || !records.finish())
+        read.fault = QStringLiteral("表格太大（超过 %1 行、%2 列或 %3 格），不像是一个班级的名单")
+                         .arg(most_rows).arg(most_columns).arg(most_cells);
+    return read;
+}
+
+} // namespace names
