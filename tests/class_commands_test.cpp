@@ -24,6 +24,7 @@ struct Ran {
     int status = -1;
     std::string out;
     std::string err;
+    std::string maps;   // the libraries in the process, while it ran
 };
 
 // The environment of a script over ssh: no display, no locale.
@@ -43,7 +44,7 @@ Ran run(const char* program, const QStringList& arguments, const QProcessEnviron
     process.start(QString::fromUtf8(program), arguments);
     process.waitForFinished(20000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString(), {}};
 }
 
 Ran classes_command(const QStringList& arguments)
@@ -219,9 +220,10 @@ Ran start_for_class(const QString& id)
     while (!out.contains('\n') && program.waitForReadyRead(20000))
         out += program.readAllStandardOutput();
     const bool running = program.state() == QProcess::Running;
+    const std::string maps = running ? read_all("/proc/" + std::to_string(program.processId()) + "/maps") : "";
     program.kill();
     program.waitForFinished(20000);
-    return {running ? -1 : program.exitCode(), out.toStdString(), program.readAllStandardError().toStdString()};
+    return {running ? -1 : program.exitCode(), out.toStdString(), program.readAllStandardError().toStdString(), maps};
 }
 
 TEST_F(ClassCommands, TheProgramRunsForTheClassInItsScoresFolder)
@@ -231,6 +233,10 @@ TEST_F(ClassCommands, TheProgramRunsForTheClassInItsScoresFolder)
     const Ran fresh = start_for_class(record.id);
     EXPECT_EQ(fresh.status, -1) << fresh.err;
     EXPECT_EQ(fresh.out, "{'艾明': 0, '曾强': 0, '张伟': 0}\n");
+    // The text part of the names reader only: no spreadsheet library.
+    EXPECT_NE(fresh.maps.find("libQt6Core"), std::string::npos);
+    EXPECT_EQ(fresh.maps.find("libzip"), std::string::npos);
+    EXPECT_EQ(fresh.maps.find("freexl"), std::string::npos);
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(record.scores_folder).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0700u);
