@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,7 +33,10 @@ NewClassDialog::NewClassDialog(const QString& program, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("新建班级"));
     resize(560, 640);
+    // Shows the chosen file; the teacher chooses with the button, which has
+    // the focus first.
     file_field_->setReadOnly(true);
+    file_field_->setFocusPolicy(Qt::NoFocus);
     file_field_->setPlaceholderText(QStringLiteral("还没有选择"));
     auto* choose = new QPushButton(QStringLiteral("选择文件…"), this);
     auto* file_row = new QHBoxLayout;
@@ -64,7 +68,12 @@ NewClassDialog::NewClassDialog(const QString& program, QWidget* parent)
     connect(school_, &QLineEdit::textChanged, this, &NewClassDialog::check);
     connect(buttons, &QDialogButtonBox::accepted, this, &NewClassDialog::create);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The keyboard goes the way the form reads: file, class, school, order.
+    QWidget* const order[] = {choose, class_name_, school_, keep_order_, preview_->names(), preview_->faults(), create_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
     check();
+    choose->setFocus();
 }
 
 void NewClassDialog::take_names_file(const QString& path)
