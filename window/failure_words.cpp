@@ -3,6 +3,7 @@
 #include "class_error.h"
 #include "error.h"
 #include "failures.h"
+#include "fault_lines.h"
 #include "listing.h"
 #include "name_text.h"
 #include "unicode.h"
@@ -158,9 +159,9 @@ QString class_words(const classes::ClassError& e)
     const QString mend = QStringLiteral("请在菜单“教育”中打开“成长记录 · 班级”：");
     switch (e.kind()) {
     case Kind::damaged:
-        return QStringLiteral("这个班级的名单 %1 已经损坏（可能被手工改过）：\n%2\n\n%3选中这个班级，"
+        return QStringLiteral("这个班级的文件 %1 已经损坏（可能被手工改过）：\n%2\n\n%3选中这个班级，"
                               "按“更新名单…”选择班级的名单文件。成绩没有改变。")
-            .arg(e.path(), e.cause(), mend);
+            .arg(e.path(), classes::fault_lines(e.cause().split(u'\n'), e.path()).join(u'\n'), mend);
     case Kind::missing:
         if (e.path().isEmpty())
             return QStringLiteral("%1。\n\n%2看看有哪些班级，按“打开”启动班级的程序。").arg(e.cause(), mend);
