@@ -2,7 +2,8 @@
 
 #include "name_checks.h"
 
-#include <algorithm>
+#include <QRegularExpression>
+
 #include <map>
 #include <optional>
 
@@ -10,11 +11,13 @@ namespace names {
 
 namespace {
 
+// A number cell, or text written as a number (学号 kept as text): digits
+// with a sign, a point and an exponent, never "Nan" or "Inf", which may be
+// names.
 bool is_number(const Cell& cell)
 {
-    bool ok = false;
-    trimmed(cell.text).toDouble(&ok);
-    return cell.number || ok;
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$"));
+    return cell.number || number.match(trimmed(cell.text)).hasMatch();
 }
 
 // The filled cells of each row, by row number.
@@ -52,12 +55,17 @@ struct Choice {
     QString fault;
 };
 
+// The rows above the header are titles and remarks, noted by their first
+// cell.
 std::optional<Choice> header_choice(const Rows& rows)
 {
-    for (const auto& [number, cells] : rows)
+    std::vector<const Cell*> above;
+    for (const auto& [number, cells] : rows) {
         for (const Cell* cell : cells)
             if (!cell->number && is_names_header(cell->text))
-                return Choice{cell->column, number + 1, cell, {}, {}};
+                return Choice{cell->column, number + 1, cell, above, {}};
+        above.push_back(cells.front());
+    }
     return std::nullopt;
 }
 
@@ -117,14 +125,15 @@ QString number_cause(const Cell& cell)
 NamesRead names_from_sheet(const QString& file, const Sheet& sheet, bool keep_order)
 {
     const Rows rows = filled_rows(sheet);
-    const Choice choice = rows.empty() ? Choice{} : header_choice(rows).value_or(text_column_choice(rows));
+    const std::optional<Choice> by_header = header_choice(rows);
+    const Choice choice = by_header ? *by_header : rows.empty() ? Choice{} : text_column_choice(rows);
     if (!choice.fault.isEmpty())
         return {{}, {file + QStringLiteral(": ") + choice.fault}, {}};
 
     NameChecks checks(file, Place::row);
     for (const Cell* title : choice.titles)
-        checks.note(title->row, QStringLiteral("“%1”是标题，不算名字").arg(trimmed(title->text)));
-    // Row by row: the row's own faults, then its names cell.
+        checks.note(title->row, QStringLiteral("“%1”在名字上面，是标题，不算名字").arg(trimmed(title->text)));
+    // Row by row: the row's own faults, else its names cell.
     std::map<int, std::pair<std::vector<QString>, const Cell*>> taken;
     for (const auto& [number, cause] : sheet.row_faults)
         taken[number].first.push_back(cause);
@@ -138,6 +147,8 @@ NamesRead names_from_sheet(const QString& file, const Sheet& sheet, bool keep_or
             checks.fault(number, cause);
         if (const Cell* cell = row.second) {
             last_row = number;
+            if (!row.first.empty())
+                continue;
             if (is_number(*cell))
                 checks.fault(number, number_cause(*cell));
             else

@@ -37,6 +37,9 @@ QString freexl_words(int code)
     switch (code) {
     case FREEXL_FILE_NOT_FOUND:
         return QStringLiteral("文件不存在");
+    case FREEXL_INVALID_CHARACTER:
+    case FREEXL_UNSUPPORTED_CHARSET:
+        return QStringLiteral("里面的文字无法转换，文件可能已损坏");
     case FREEXL_INSUFFICIENT_MEMORY:
         return QStringLiteral("读取它要的内存太多，文件可能已损坏");
     case FREEXL_INVALID_CFBF_HEADER:
@@ -113,37 +116,6 @@ void read_cells(const void* handle, SheetRead& read)
     }
 }
 
-QDataStream& operator<<(QDataStream& out, const SheetRead& read)
-{
-    out << read.fault << read.sheet.how_read << read.sheet.notes << qint64(read.sheet.cells.size());
-    for (const Cell& cell : read.sheet.cells)
-        out << qint32(cell.row) << qint32(cell.column) << cell.text << cell.number;
-    return out;
-}
-
-// The child's answer, read with the same bounds the child kept.
-SheetRead answer_of(const QByteArray& bytes)
-{
-    QDataStream in(bytes);
-    SheetRead read;
-    qint64 count = 0;
-    in >> read.fault >> read.sheet.how_read >> read.sheet.notes >> count;
-    if (count < 0 || count > most_cells)
-        return {{}, QStringLiteral("读取表格时出错") + again};
-    for (qint64 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        Cell cell;
-        qint32 row = 0;
-        qint32 column = 0;
-        in >> row >> column >> cell.text >> cell.number;
-        cell.row = row;
-        cell.column = column;
-        read.sheet.cells.push_back(std::move(cell));
-    }
-    if (in.status() != QDataStream::Ok)
-        return {{}, QStringLiteral("读取表格时出错") + again};
-    return read;
-}
-
 bool write_all(int fd, const QByteArray& bytes)
 {
     for (qsizetype done = 0; done < bytes.size();) {
@@ -171,10 +143,7 @@ bool write_all(int fd, const QByteArray& bytes)
     const rlimit seconds{rlim_t(child_seconds), rlim_t(child_seconds) + 1};
     ::setrlimit(RLIMIT_AS, &memory);
     ::setrlimit(RLIMIT_CPU, &seconds);
-    QByteArray answer;
-    QDataStream out(&answer, QIODevice::WriteOnly);
-    out << read_xls_here(path);
-    ::_exit(write_all(fd, answer) ? 0 : 1);
+    ::_exit(write_all(fd, xls_answer(read_xls_here(path))) ? 0 : 1);
 }
 
 qint64 now_ms()
@@ -229,9 +198,12 @@ SheetRead read_xls_here(const QString& path)
         return read;
     }
     if (freexl_get_info(book.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
-        || freexl_get_worksheet_name(book.handle, 0, &name) != FREEXL_OK
-        || freexl_select_active_worksheet(book.handle, 0) != FREEXL_OK) {
-        read.fault = QStringLiteral("表格里没有工作表") + again;
+        || freexl_get_worksheet_name(book.handle, 0, &name) != FREEXL_OK) {
+        read.fault = QStringLiteral("表格里没有工作表，文件可能已损坏") + again;
+        return read;
+    }
+    if (const int code = freexl_select_active_worksheet(book.handle, 0); code != FREEXL_OK) {
+        read.fault = QStringLiteral("读不了第一个工作表：") + freexl_words(code) + again;
         return read;
     }
     read.sheet.how_read = QStringLiteral("工作表“%1”").arg(QString::fromUtf8(name ? name : ""));
@@ -277,7 +249,53 @@ SheetRead read_xls_file(const QString& path)
         return {{}, QStringLiteral("读取这个 .xls 表格超过 %1 秒，文件可能已损坏").arg(child_seconds) + again};
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {{}, QStringLiteral("读取这个 .xls 表格时出错，文件可能已损坏") + again};
-    return answer_of(answer);
+    return read_xls_answer(answer);
+}
+
+QByteArray xls_answer(const SheetRead& read)
+{
+    QByteArray answer;
+    QDataStream out(&answer, QIODevice::WriteOnly);
+    out << read.fault << read.sheet.how_read << qint32(read.sheet.notes.size());
+    for (const QString& note : read.sheet.notes)
+        out << note;
+    out << qint32(read.sheet.cells.size());
+    for (const Cell& cell : read.sheet.cells)
+        out << qint32(cell.row) << qint32(cell.column) << cell.text << cell.number;
+    return answer;
+}
+
+// Read with the bounds the child kept: a count is read before what it
+// counts is, never trusted for an allocation.
+SheetRead read_xls_answer(const QByteArray& answer)
+{
+    QDataStream in(answer);
+    SheetRead read;
+    qint32 notes = 0;
+    in >> read.fault >> read.sheet.how_read >> notes;
+    for (qint32 i = 0; i < notes && i < 10 && in.status() == QDataStream::Ok; ++i) {
+        QString note;
+        in >> note;
+        read.sheet.notes << note;
+    }
+    qint32 cells = 0;
+    in >> cells;
+    if (notes < 0 || notes > 10 || cells < 0 || cells > most_cells)
+        return {{}, QStringLiteral("读取表格时出错") + again};
+    for (qint32 i = 0; i < cells && in.status() == QDataStream::Ok; ++i) {
+        Cell cell;
+        qint32 row = 0;
+        qint32 column = 0;
+        in >> row >> column >> cell.text >> cell.number;
+        if (row < 1 || row > most_rows || column < 1 || column > most_columns)
+            return {{}, QStringLiteral("读取表格时出错") + again};
+        cell.row = row;
+        cell.column = column;
+        read.sheet.cells.push_back(std::move(cell));
+    }
+    if (in.status() != QDataStream::Ok)
+        return {{}, QStringLiteral("读取表格时出错") + again};
+    return read;
 }
 
 } // namespace names

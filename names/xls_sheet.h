@@ -16,6 +16,10 @@ SheetRead read_xls_file(const QString& path);
 // The same within this process, for the child and for the fuzzer.
 SheetRead read_xls_here(const QString& path);
 
+// The child's answer: the sheet read as bytes, and back.
+QByteArray xls_answer(const SheetRead& read);
+SheetRead read_xls_answer(const QByteArray& answer);
+
 constexpr qint64 xls_file_most = 16 * 1024 * 1024;
 
 } // namespace names

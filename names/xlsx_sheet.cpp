@@ -81,14 +81,23 @@ public:
 
     SheetRead read()
     {
-        if (zip_get_num_entries(archive_, 0) > 10000)
-            return refused(QStringLiteral("表格文件里有一万多个部分，不是表格程序写的"));
+        read_sheet();
+        return std::move(read_);
+    }
+
+private:
+    void read_sheet()
+    {
+        if (zip_get_num_entries(archive_, 0) > 10000) {
+            refuse(QStringLiteral("表格文件里有一万多个部分，不是表格程序写的"));
+            return;
+        }
         const std::optional<QString> workbook = workbook_path();
         if (!workbook)
-            return std::move(read_);
+            return;
         const std::optional<std::pair<QString, QString>> first = first_sheet(*workbook);
         if (!first)
-            return std::move(read_);
+            return;
         const auto& [sheet_name, sheet_id] = *first;
         read_.sheet.how_read = QStringLiteral("工作表“%1”").arg(sheet_name);
         QString sheet_path;
@@ -101,28 +110,27 @@ public:
                 strings_path = r.path;
         }
         if (!read_.fault.isEmpty())
-            return std::move(read_);
-        if (sheet_path.isEmpty())
-            return refused(QStringLiteral("找不到第一个工作表“%1”的内容").arg(sheet_name) + again);
+            return;
+        if (sheet_path.isEmpty()) {
+            refuse(QStringLiteral("找不到第一个工作表“%1”的内容").arg(sheet_name) + again);
+            return;
+        }
         if (!strings_path.isEmpty() && !read_shared_strings(strings_path))
-            return std::move(read_);
+            return;
         read_cells(sheet_path);
-        return std::move(read_);
     }
 
-private:
-    SheetRead refused(const QString& fault)
+    void refuse(const QString& fault)
     {
         if (read_.fault.isEmpty())
             read_.fault = fault;
-        return std::move(read_);
     }
 
     bool failed(const XlsxPart& part)
     {
         if (part.fault().isEmpty())
             return false;
-        refused(part.fault() + again);
+        refuse(part.fault() + again);
         return true;
     }
 
@@ -154,7 +162,7 @@ private:
     {
         XlsxPart part(archive_, workbook, small_part_most);
         if (!part.exists()) {
-            refused(QStringLiteral("不是 .xlsx 表格（里面没有工作簿）") + again);
+            refuse(QStringLiteral("不是 .xlsx 表格（里面没有工作簿）") + again);
             return std::nullopt;
         }
         std::optional<std::pair<QString, QString>> first;
@@ -168,7 +176,7 @@ private:
         if (failed(part))
             return std::nullopt;
         if (!first) {
-            refused(QStringLiteral("表格里没有工作表"));
+            refuse(QStringLiteral("表格里没有工作表"));
             return std::nullopt;
         }
         if (sheets > 1)
@@ -199,7 +207,7 @@ private:
                 text += part.xml().text();
             else if (part.at_end(u"si")) {
                 if (strings_.size() == most_cells) {
-                    refused(QStringLiteral("表格里的文字超过 %1 条，不像是一个班级的名单").arg(most_cells));
+                    refuse(QStringLiteral("表格里的文字超过 %1 条，不像是一个班级的名单").arg(most_cells));
                     return false;
                 }
                 strings_ << text;
@@ -222,7 +230,7 @@ private:
         if (at.value.isEmpty() && at.type != u"inlineStr")
             return;
         if (at.row > most_rows || at.column > most_columns || read_.sheet.cells.size() >= std::size_t(most_cells)) {
-            refused(QStringLiteral("表格太大（超过 %1 行、%2 列或 %3 格），不像是一个班级的名单")
+            refuse(QStringLiteral("表格太大（超过 %1 行、%2 列或 %3 格），不像是一个班级的名单")
                         .arg(most_rows).arg(most_columns).arg(most_cells));
             return;
         }
@@ -231,7 +239,7 @@ private:
             bool ok = false;
             const qsizetype index = at.value.toLongLong(&ok);
             if (!ok || index < 0 || index >= strings_.size()) {
-                refused(QStringLiteral("第 %1 行的一格引用了不存在的文字").arg(at.row) + again);
+                refuse(QStringLiteral("第 %1 行的一格引用了不存在的文字").arg(at.row) + again);
                 return;
             }
             cell.text = strings_[index];
@@ -245,7 +253,7 @@ private:
     {
         XlsxPart part(archive_, path, xlsx_part_most);
         if (!part.exists()) {
-            refused(QStringLiteral("找不到第一个工作表的内容") + again);
+            refuse(QStringLiteral("找不到第一个工作表的内容") + again);
             return;
         }
         CellAt at;

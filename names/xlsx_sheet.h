@@ -18,9 +18,10 @@ SheetRead read_xlsx_file(const QString& path);
 // The same for a workbook's bytes in memory.
 SheetRead read_xlsx_bytes(const QByteArray& bytes);
 
-// The largest .xlsx file taken, and the most bytes any one part of it may
-// unpack to.
-constexpr qint64 xlsx_file_most = 16 * 1024 * 1024;
+// The largest .xlsx file taken (libzip holds the whole directory of the
+// archive in memory: a file of tiny parts makes a directory of a hundred
+// thousand), and the most bytes any one part of it may unpack to.
+constexpr qint64 xlsx_file_most = 8 * 1024 * 1024;
 constexpr qint64 xlsx_part_most = 8 * 1024 * 1024;
 
 } // namespace names
