@@ -119,6 +119,31 @@ private slots:
         QVERIFY(!dialog->create_button()->isEnabled());
     }
 
+    // Spreadsheets that LibreOffice wrote: the sheet, column and rows taken,
+    // the names; a sheet of faults lists them by row.
+    void preview_of_spreadsheets()
+    {
+        classes::ClassesWindow window(QStringLiteral("/usr/bin/chengzhang"));
+        classes::NewClassDialog* dialog = window.new_class();
+        type_into(dialog->class_name(), QStringLiteral("三年级二班"));
+        dialog->take_names_file(QStringLiteral(NAMES_FIXTURES "/class.xlsx"));
+        QCOMPARE(dialog->preview()->names()->count(), 6);
+        QVERIFY2(dialog->preview()->summary()->text().contains(QStringLiteral("工作表“三年级二班”")),
+                 qPrintable(dialog->preview()->summary()->text()));
+        QVERIFY(dialog->create_button()->isEnabled());
+
+        dialog->take_names_file(QStringLiteral(NAMES_FIXTURES "/faults.xlsx"));
+        const QStringList faults = items_of(dialog->preview()->faults());
+        QVERIFY(!faults.isEmpty());
+        for (const QString& fault : faults)
+            QVERIFY2(fault.startsWith(QStringLiteral("第 ")) && fault.contains(QStringLiteral(" 行：")), qPrintable(fault));
+        QVERIFY(!dialog->create_button()->isEnabled());
+
+        dialog->take_names_file(QStringLiteral(NAMES_FIXTURES "/class.xlsx"));
+        dialog->create_button()->click();
+        QCOMPARE(classes::list_classes().at(0).names, 6);
+    }
+
     void class_name_rules_and_a_taken_name_are_said_before_creating_data()
     {
         QTest::addColumn<QString>("name");
