@@ -8,6 +8,7 @@
 #include "user_files.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -23,12 +24,20 @@ QStringList class_ids()
     return QDir(classes_folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QStringList taken_names()
+// The settings of every class that has readable ones; its names unread.
+std::vector<ClassRecord> records()
 {
-    QStringList names;
-    for (const ListedClass& listed : list_classes())
-        names << listed.record.name;
-    return names;
+    std::vector<ClassRecord> found;
+    for (const QString& id : class_ids()) {
+        if (!is_class_id(id))
+            continue;
+        try {
+            found.push_back(read_record(id));
+        } catch (const ClassError&) {
+            continue;
+        }
+    }
+    return found;
 }
 
 // The parts made so far, removed again when a later one fails.
@@ -46,20 +55,14 @@ void undo(const QString& id, bool scores_folder_made, const QString& scores_fold
 std::vector<ListedClass> list_classes()
 {
     std::vector<ListedClass> listed;
-    for (const QString& id : class_ids()) {
-        if (!is_class_id(id))
-            continue;
+    for (ClassRecord& record : records()) {
+        ListedClass entry{std::move(record), 0, {}};
         try {
-            ListedClass entry{read_record(id), 0, {}};
-            try {
-                entry.names = read_names(id).size();
-            } catch (const ClassError& e) {
-                entry.fault = QString::fromStdString(e.what());
-            }
-            listed.push_back(std::move(entry));
-        } catch (const ClassError&) {
-            continue;
+            entry.names = read_names(entry.record.id).size();
+        } catch (const ClassError& e) {
+            entry.fault = QString::fromStdString(e.what());
         }
+        listed.push_back(std::move(entry));
     }
     std::sort(listed.begin(), listed.end(),
               [](const ListedClass& a, const ListedClass& b) { return a.record.name < b.record.name; });
@@ -68,9 +71,9 @@ std::vector<ListedClass> list_classes()
 
 std::optional<ClassRecord> find_class(const QString& name_or_id)
 {
-    for (const ListedClass& listed : list_classes())
-        if (listed.record.name == name_or_id || listed.record.id == name_or_id)
-            return listed.record;
+    for (const ClassRecord& record : records())
+        if (record.name == name_or_id || record.id == name_or_id)
+            return record;
     return std::nullopt;
 }
 
@@ -83,7 +86,8 @@ QString new_class_fault(const NewClass& wanted)
 {
     if (const QString fault = names::class_fault(wanted.name); !fault.isEmpty())
         return fault;
-    if (taken_names().contains(wanted.name))
+    const std::vector<ClassRecord> existing = records();
+    if (std::any_of(existing.begin(), existing.end(), [&](const ClassRecord& r) { return r.name == wanted.name; }))
         return QStringLiteral("已经有一个叫“%1”的班级了；请换一个名字，或者用“更新名单”为这个班级换名单").arg(wanted.name);
     if (!wanted.school.isEmpty())
         return names::school_fault(wanted.school);
