@@ -1,9 +1,13 @@
+#include "command_line.h"
 #include "export_command.h"
 #include "startup.h"
 
 int main(int argc, char** argv)
 {
-    if (const auto status = classroom::export_command(argc, argv))
-        return *status;
+    const classroom::CommandLine command = classroom::read_command_line(argc, argv);
+    if (command.export_file)
+        return classroom::export_command(*command.export_file, command.class_id);
+    if (command.class_id)
+        return classroom::start_up_for_class(*command.class_id);
     return classroom::start_up();
 }

@@ -6,10 +6,11 @@
 # floor a CJK font sets) and the program, in turn, RUNS times each (default
 # 11), watched from outside until the window is mapped and painted; medians
 # of wall time, CPU time and peak memory, and the program's ratios to both.
-# Then a class's build with 60 names (built in build-class-bench/) beside the
-# default build, the chart button (first and later press, 42 and 10,000
-# names), the record button (9 and 1,000,000 digits) and the score file
-# steps.
+# Then a class's build with 60 names (built in build-class-bench/) and the
+# same 60 names as a class made by chengzhang-classes (`--class`, in a home
+# folder of the script's own) beside the default build, the chart button
+# (first and later press, 42 and 10,000 names), the record button (9 and
+# 1,000,000 digits) and the score file steps.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin="$here/build/bin"
@@ -32,12 +33,21 @@ work=$(mktemp -d)
 trap 'kill "${xvfb_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 start_virtual_display
 
+# The same names as a class of the class window, made in a home of its own.
+own_home="$work/home"
+mkdir -p "$own_home"
+own_entry=$(HOME="$own_home" XDG_DATA_HOME= XDG_CONFIG_HOME= \
+    "$bin/chengzhang-classes" --add "$class_build/names.txt" --class 基准班 | tail -n 1)
+own_id=$(sed -n 's/^Exec=.* --class //p' "$own_entry")
+own_start() { HOME="$own_home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$bin/startup_watch" "$bin/chengzhang" --class "$own_id"; }
+
 cd "$work"
 for _ in $(seq "$runs"); do
     "$bin/startup_watch" "$bin/empty_window" >>empty.txt
     "$bin/startup_watch" "$bin/han_window" >>han.txt
     "$bin/startup_watch" "$bin/chengzhang" >>program.txt
     "$bin/startup_watch" "$class_build/bin/chengzhang-bench" >>class.txt
+    own_start >>own.txt
 done
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
@@ -52,12 +62,14 @@ for c in 1 2 3; do
     awk -v n="$name" -v e="$e" -v h="$h" -v p="$p" \
         'BEGIN {printf "  %-9s %10.2f %10.2f %10.2f   %5.2fx %5.2fx\n", n, e, h, p, p / e, p / h}'
 done
-echo "            default   60 names   ratio (class build, same runs)"
+echo "            default   60 names   ratio  --class 60   ratio (class build, class window's class; same runs)"
 for c in 1 2 3; do
     name=$(echo "wall_ms cpu_ms peak_KiB" | cut -d' ' -f"$c")
     p=$(column program.txt "$c")
     k=$(column class.txt "$c")
-    awk -v n="$name" -v p="$p" -v k="$k" 'BEGIN {printf "  %-9s %10.2f %10.2f   %5.3fx\n", n, p, k, k / p}'
+    o=$(column own.txt "$c")
+    awk -v n="$name" -v p="$p" -v k="$k" -v o="$o" \
+        'BEGIN {printf "  %-9s %10.2f %10.2f   %5.3fx %10.2f   %5.3fx\n", n, p, k, k / p, o, o / p}'
 done
 
 # The chart action writes its listing to standard output too: only the

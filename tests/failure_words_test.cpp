@@ -1,6 +1,7 @@
 // The teacher's words for every failure the core and the actions report.
 #include "action.h"
 #include "capture.h"
+#include "class_error.h"
 #include "error.h"
 #include "failure_words.h"
 #include "failures.h"
@@ -121,6 +122,32 @@ TEST(StartUpWords, SayWhatHappenedAndWhatToDo)
 {
     for (const StartCase& c : start_cases())
         EXPECT_EQ(text(start_up_failure_words(c.failure)), c.words) << c.name;
+}
+
+// A class of the class window that cannot start: the file, what is wrong
+// with it by line, and that the class window mends it.
+TEST(StartUpWords, NameTheClassFileAndTheClassWindow)
+{
+    using classes::ClassError;
+    const QString names = QStringLiteral("/h/.local/share/chengzhang/classes/class-1/names.txt");
+    const std::pair<ClassError, std::string> cases[] = {
+        {ClassError(ClassError::Kind::damaged, names, names + QStringLiteral(":2: 名字“艾 明”中间有空白\n") + names +
+                                                          QStringLiteral(":4: “张伟”已在第 1 行出现")),
+         "这个班级的文件 " + names.toStdString() + " 已经损坏（可能被手工改过）：\n第 2 行：名字“艾 明”中间有空白\n"
+         "第 4 行：“张伟”已在第 1 行出现\n\n请在菜单“教育”中打开“成长记录 · 班级”：选中这个班级，"
+         "按“更新名单…”选择班级的名单文件。成绩没有改变。"},
+        {ClassError(ClassError::Kind::missing, names, QStringLiteral("文件不存在")),
+         "找不到这个班级的文件 " + names.toStdString() + "（文件不存在）。\n\n请在菜单“教育”中打开“成长记录 · 班级”："
+         "如果班级还在列表里，按“更新名单…”选择班级的名单文件；如果不在了，按“新建班级…”用同样的班级名称再建一次，"
+         "原来的成绩会接着使用。"},
+        {ClassError(ClassError::Kind::missing, {}, QStringLiteral("没有代号为“x”的班级")),
+         "没有代号为“x”的班级。\n\n请在菜单“教育”中打开“成长记录 · 班级”：看看有哪些班级，按“打开”启动班级的程序。"},
+        {ClassError(ClassError::Kind::system, QStringLiteral("/media/u/成长记录/三年级二班"), QStringLiteral("Permission denied")),
+         "班级的文件夹 /media/u/成长记录/三年级二班 无法使用：Permission denied。\n\n请检查这个文件夹（例如 U 盘是否插好），"
+         "再启动一次。"},
+    };
+    for (const auto& [failure, words] : cases)
+        EXPECT_EQ(text(start_up_failure_words(failure)), words) << failure.what();
 }
 
 struct RejectedCase {

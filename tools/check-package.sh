@@ -75,3 +75,10 @@ use_entry org.chengzhang.Chengzhang.Class_4_1 \
 grep -qF abc "$documents/成长记录/zsm1.pkl" || fail default "the moved scores were not saved"
 grep -qF 张一凡 "$documents/成长记录/三年级二班/zsm1.pkl" || fail 3-2 "its scores are not its class's"
 grep -qF 买买提·艾力 "$documents/成长记录/四年级一班/zsm1.pkl" || fail 4-1 "its scores are not its class's"
+
+# The class window as the default package installs it: its menu entry, and
+# a class of the teacher's own made with its commands and used through the
+# class's menu entry.
+[[ $(sed -n 's/^Exec=//p' /usr/share/applications/org.chengzhang.Chengzhang.Classes.desktop) == /usr/bin/chengzhang-classes ]] ||
+    fail org.chengzhang.Chengzhang.Classes "no menu entry for the class window"
+bash "$here/tests/class_menu_entry_test.sh" /usr/bin/chengzhang-classes

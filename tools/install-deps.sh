@@ -21,7 +21,7 @@ if [[ "${1:-}" == "--test" ]]; then
     packages+=(
         libgtest-dev libbenchmark-dev poppler-utils
         clang libclang-rt-14-dev
-        xvfb xauth x11-utils libx11-dev libxdamage-dev
+        xvfb xauth x11-utils xdotool libx11-dev libxdamage-dev
         xdg-user-dirs desktop-file-utils python3-openpyxl
         acl fuse3 exfat-fuse exfatprogs fusefat dosfstools ntfs-3g
         sshfs openssh-server openssh-client

@@ -1,5 +1,7 @@
 #include "chart_points.h"
 
+#include "class_start.h"
+
 #include "listing.h"
 #include "name_text.h"
 #include "program.h"
@@ -36,6 +38,8 @@ QList<ChartPoint> chart_points()
 
 TableHeading table_heading()
 {
+    if (own_class)
+        return {QString::fromStdString(own_class->school), own_class->name};
     return {QString::fromUtf8(scores::school), QStringLiteral(CHENGZHANG_CLASS)};
 }
 

@@ -2,6 +2,7 @@
 
 #include "chart_loader.h"
 #include "chart_points.h"
+#include "class_start.h"
 #include "console.h"
 #include "failure_words.h"
 #include "program.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 
 #include <exception>
-#include <string_view>
 
 namespace classroom {
 
@@ -42,10 +42,12 @@ void read_table()
         chengji = std::move(*loaded);
 }
 
-int export_to(const QString& path)
+int export_to(const QString& path, const std::optional<QString>& class_id)
 {
     QCoreApplication app(core_argc, core_argv);
     try {
+        if (class_id)
+            enter_class(*class_id);
         read_table();
     } catch (const std::exception& e) {
         return fail_before_export(start_up_failure_words(e));
@@ -60,15 +62,13 @@ int export_to(const QString& path)
 
 } // namespace
 
-std::optional<int> export_command(int argc, char** argv)
+int export_command(const QString& file, const std::optional<QString>& class_id)
 {
-    if (argc < 2 || std::string_view(argv[1]) != "--export")
-        return std::nullopt;
     prepare_standard_streams();
-    if (argc != 3 || *argv[2] == '\0')
+    if (file.isEmpty())
         return fail_before_export(QStringLiteral("请写出要导出的文件，例如：%1 --export 成绩.xlsx（或 成绩.csv）")
-                        .arg(QStringLiteral(CHENGZHANG_PROGRAM)));
-    return export_to(QString::fromLocal8Bit(argv[2]));
+                                      .arg(QStringLiteral(CHENGZHANG_PROGRAM)));
+    return export_to(file, class_id);
 }
 
 } // namespace classroom

@@ -1,7 +1,9 @@
 #include "failure_words.h"
 
+#include "class_error.h"
 #include "error.h"
 #include "failures.h"
+#include "fault_lines.h"
 #include "listing.h"
 #include "name_text.h"
 #include "unicode.h"
@@ -225,6 +227,29 @@ QString read_words(const ScoreError& e)
         .arg(full_path(e), again);
 }
 
+// Why a class made in the class window cannot start: which file, and that
+// the class window mends it.
+QString class_words(const classes::ClassError& e)
+{
+    using Kind = classes::ClassError::Kind;
+    const QString mend = QStringLiteral("请在菜单“教育”中打开“成长记录 · 班级”：");
+    switch (e.kind()) {
+    case Kind::damaged:
+        return QStringLiteral("这个班级的文件 %1 已经损坏（可能被手工改过）：\n%2\n\n%3选中这个班级，"
+                              "按“更新名单…”选择班级的名单文件。成绩没有改变。")
+            .arg(e.path(), classes::fault_lines(e.cause().split(u'\n'), e.path()).join(u'\n'), mend);
+    case Kind::missing:
+        if (e.path().isEmpty())
+            return QStringLiteral("%1。\n\n%2看看有哪些班级，按“打开”启动班级的程序。").arg(e.cause(), mend);
+        return QStringLiteral("找不到这个班级的文件 %1（%2）。\n\n%3如果班级还在列表里，按“更新名单…”选择班级的名单文件；"
+                              "如果不在了，按“新建班级…”用同样的班级名称再建一次，原来的成绩会接着使用。")
+            .arg(e.path(), e.cause(), mend);
+    default:
+        return QStringLiteral("班级的文件夹 %1 无法使用：%2。\n\n请检查这个文件夹（例如 U 盘是否插好），再启动一次。")
+            .arg(e.path(), e.cause());
+    }
+}
+
 } // namespace
 
 QString shortened_text(const QString& typed, int shown)
@@ -259,6 +284,8 @@ QString start_up_failure_words(const std::exception& failure)
 {
     if (const auto* e = dynamic_cast<const ScoreError*>(&failure))
         return read_words(*e);
+    if (const auto* e = dynamic_cast<const classes::ClassError*>(&failure))
+        return class_words(*e);
     return other_words(failure, Retry::start_up);
 }
 

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "class_start.h"
 #include "relief.h"
 #include "roster.h"
 
@@ -138,7 +139,7 @@ void create_window()
 
 void build_roster_and_table()
 {
-    mingdan = scores::join_roster();
+    mingdan = own_class ? own_class->roster_text : scores::join_roster();
     cqmd = scores::cut_roster(mingdan);
     chengji = scores::initial_table(cqmd);
     added_this_lesson = scores::ScoreTable();
@@ -149,7 +150,8 @@ void build_main_window()
 {
     create_window();
 
-    label1 = add_label((std::string(scores::school) + " 天天进步").c_str(), 24, Qt::blue, 0, 0, 4);
+    const std::string school = own_class ? own_class->school : std::string(scores::school);
+    label1 = add_label((school + " 天天进步").c_str(), 24, Qt::blue, 0, 0, 4);
     prepare_banner_palette(label1);
     set_relief(label1, QStringLiteral("raised"));
 

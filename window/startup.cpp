@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "chinese_texts.h"
+#include "class_start.h"
 #include "console.h"
 #include "failure_words.h"
 #include "failures.h"
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -30,6 +32,17 @@ namespace {
 int toolkit_argc = 1;
 char toolkit_name[] = CHENGZHANG_PROGRAM;
 char* toolkit_argv[] = {toolkit_name, nullptr};
+// The menu entry that docks and task bars match the window with.
+QString desktop_file = QStringLiteral(CHENGZHANG_APP_ID);
+// A class's program name, when the program runs for one.
+QByteArray class_program;
+
+void take_identity(const DesktopIdentity& identity)
+{
+    class_program = identity.program;
+    toolkit_argv[0] = class_program.data();
+    desktop_file = identity.desktop_file;
+}
 
 QtMessageHandler toolkit_handler = nullptr;
 // Set once a failed start-up has been reported: the toolkit's own messages
@@ -94,14 +107,15 @@ void load_table()
     write_listing(scores::table_listing(chengji));
 }
 
-} // namespace
-
-int start_up(void (*build_window)())
+// Start-up after `enter_folder`, which moves to another working folder
+// first or does nothing.
+int start_up_in(const std::function<void()>& enter_folder, void (*build_window)())
 {
     prepare_standard_streams();
-    remember_working_folder();
     toolkit_handler = qInstallMessageHandler(handle_toolkit_message);
     try {
+        enter_folder();
+        remember_working_folder();
         load_table();
     } catch (const std::exception& e) {
         return fail_start_up(e);
@@ -110,7 +124,7 @@ int start_up(void (*build_window)())
     }
 
     QApplication app(toolkit_argc, toolkit_argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral(CHENGZHANG_APP_ID));
+    QGuiApplication::setDesktopFileName(desktop_file);
     install_chinese_texts();
     try {
         build_window();
@@ -130,6 +144,18 @@ int start_up(void (*build_window)())
     window->show();
     running = true;
     return app.exec();
+}
+
+} // namespace
+
+int start_up(void (*build_window)())
+{
+    return start_up_in([] {}, build_window);
+}
+
+int start_up_for_class(const QString& id, void (*build_window)())
+{
+    return start_up_in([&id] { take_identity(enter_class(id)); }, build_window);
 }
 
 } // namespace classroom

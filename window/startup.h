@@ -2,6 +2,8 @@
 
 #include "program.h"
 
+#include <QString>
+
 namespace classroom {
 
 // Start-up in its fixed order: roster and table, the score file, the table
@@ -9,5 +11,11 @@ namespace classroom {
 // Returns the exit status: 0 once the main window is gone, 1 when start-up
 // fails. The window is built by `build_window`, which tests replace.
 int start_up(void (*build_window)() = build_main_window);
+
+// The same for a class made in the class window (`--class ID`): its names,
+// its school's banner and its scores folder, the window known to the
+// desktop by the class's menu entry. A class whose names are missing or
+// damaged is a failed start-up that writes nothing.
+int start_up_for_class(const QString& id, void (*build_window)() = build_main_window);
 
 } // namespace classroom

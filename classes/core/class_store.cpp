@@ -1,0 +1,156 @@
+#include "class_store.h"
+
+#include "class_error.h"
+#include "class_id.h"
+#include "class_place.h"
+#include "menu_entry.h"
+#include "names_text.h"
+#include "user_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace classes {
+
+namespace {
+
+using Kind = ClassError::Kind;
+
+QStringList class_ids()
+{
+    return QDir(classes_folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The settings of every class that has readable ones; its names unread.
+std::vector<ClassRecord> records()
+{
+    std::vector<ClassRecord> found;
+    for (const QString& id : class_ids()) {
+        if (!is_class_id(id))
+            continue;
+        try {
+            found.push_back(read_record(id));
+        } catch (const ClassError&) {
+            continue;
+        }
+    }
+    return found;
+}
+
+// The parts made so far, removed again when a later one fails.
+void undo(const QString& id, bool scores_folder_made, const QString& scores_folder)
+{
+    QFile::remove(menu_entry_path(id));
+    QFile::remove(icon_path(id));
+    QDir(class_folder(id)).removeRecursively();
+    if (scores_folder_made)
+        QDir().rmdir(scores_folder);
+}
+
+} // namespace
+
+std::vector<ListedClass> list_classes()
+{
+    std::vector<ListedClass> listed;
+    for (ClassRecord& record : records()) {
+        ListedClass entry{std::move(record), 0, {}};
+        try {
+            entry.names = read_names(entry.record.id).size();
+        } catch (const ClassError& e) {
+            entry.fault = QString::fromStdString(e.what());
+        }
+        listed.push_back(std::move(entry));
+    }
+    std::sort(listed.begin(), listed.end(),
+              [](const ListedClass& a, const ListedClass& b) { return a.record.name < b.record.name; });
+    return listed;
+}
+
+std::optional<ClassRecord> find_class(const QString& name_or_id)
+{
+    for (const ClassRecord& record : records())
+        if (record.name == name_or_id || record.id == name_or_id)
+            return record;
+    return std::nullopt;
+}
+
+QString default_school()
+{
+    return QStringLiteral("Vorlanth");
+}
+
+QString new_class_fault(const NewClass& wanted)
+{
+    if (const QString fault = names::class_fault(wanted.name); !fault.isEmpty())
+        return fault;
+    const std::vector<ClassRecord> existing = records();
+    if (std::any_of(existing.begin(), existing.end(), [&](const ClassRecord& r) { return r.name == wanted.name; }))
+        return QStringLiteral("已经有一个叫“%1”的班级了；请换一个名字，或者用“更新名单”为这个班级换名单").arg(wanted.name);
+    if (!wanted.school.isEmpty())
+        return names::school_fault(wanted.school);
+    return {};
+}
+
+ClassRecord add_class(const NewClass& wanted, const QStringList& names, const QString& program,
+                      const QByteArray& icon)
+{
+    if (const QString fault = new_class_fault(wanted); !fault.isEmpty())
+        throw ClassError(Kind::refused, {}, fault);
+    if (names.isEmpty())
+        throw ClassError(Kind::refused, {}, QStringLiteral("名单里没有名字"));
+    ClassRecord record{class_id_for(wanted.name, class_ids()), wanted.name,
+                       wanted.school.isEmpty() ? default_school() : wanted.school, wanted.keep_order,
+                       scores_folder_for(wanted.name)};
+    bool scores_folder_made = false;
+    try {
+        make_folders(class_folder(record.id));
+        write_file(names_path(record.id), names_bytes(names));
+        write_file(record_path(record.id), record_bytes(record));
+        scores_folder_made = make_folders(record.scores_folder);
+        make_folders(QFileInfo(icon_path(record.id)).path());
+        write_file(icon_path(record.id), icon);
+        make_folders(QFileInfo(menu_entry_path(record.id)).path());
+        write_file(menu_entry_path(record.id), menu_entry_text(record, program));
+    } catch (const ClassError&) {
+        undo(record.id, scores_folder_made, record.scores_folder);
+        throw;
+    }
+    return record;
+}
+
+void replace_names(const ClassRecord& record, const QStringList& names)
+{
+    if (names.isEmpty())
+        throw ClassError(Kind::refused, {}, QStringLiteral("名单里没有名字"));
+    write_file(names_path(record.id), names_bytes(names));
+}
+
+void remove_class(const ClassRecord& record)
+{
+    // The menu entry first: a class half removed never stays in the menu.
+    remove_file(menu_entry_path(record.id));
+    remove_file(icon_path(record.id));
+    remove_file(names_path(record.id));
+    remove_file(record_path(record.id));
+    if (!QDir(class_folder(record.id)).removeRecursively())
+        throw ClassError(Kind::system, class_folder(record.id), QStringLiteral("文件夹无法删除"));
+}
+
+NamesChange names_change(const QStringList& before, const QStringList& after)
+{
+    const QSet<QString> old_names(before.begin(), before.end());
+    const QSet<QString> new_names(after.begin(), after.end());
+    NamesChange change;
+    for (const QString& name : after)
+        if (!old_names.contains(name))
+            change.added << name;
+    for (const QString& name : before)
+        if (!new_names.contains(name))
+            change.leaving << name;
+    return change;
+}
+
+} // namespace classes

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "class_record.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace classes {
+
+// A class as the list shows it: its settings, how many names it has, and
+// what is wrong with its names when they cannot be read.
+struct ListedClass {
+    ClassRecord record;
+    qsizetype names = 0;
+    QString fault;
+};
+
+// Every class of this user, in the order of their names. A folder whose
+// settings cannot be read is left out.
+std::vector<ListedClass> list_classes();
+
+// The class whose name (or id) is `name_or_id`.
+std::optional<ClassRecord> find_class(const QString& name_or_id);
+
+// A new class as the teacher describes it.
+struct NewClass {
+    QString name;
+    QString school;          // empty: the default banner's school
+    bool keep_order = false;
+};
+
+// The school a class without one shows, as the default program does.
+QString default_school();
+
+// Why this class cannot be made, or an empty text: the name rules of the
+// build's --class, a class of the same name, the school's rules.
+QString new_class_fault(const NewClass& wanted);
+
+// Makes the class: its names and settings, its scores folder (kept as it is
+// when it exists, a class of that name made before), its icon and, last,
+// its menu entry, which starts `program`. Returns the class as made.
+// Throws ClassError; what was made before a failure is removed again.
+ClassRecord add_class(const NewClass& wanted, const QStringList& names, const QString& program,
+                      const QByteArray& icon);
+
+// Replaces the class's names. The score file is never touched.
+void replace_names(const ClassRecord& record, const QStringList& names);
+
+// Removes the class's menu entry, icon, names and settings; its scores
+// folder stays where it is.
+void remove_class(const ClassRecord& record);
+
+// Who a new names list adds and who leaves, each in its list's order.
+struct NamesChange {
+    QStringList added;
+    QStringList leaving;
+};
+NamesChange names_change(const QStringList& before, const QStringList& after);
+
+} // namespace classes

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "class_record.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace classes {
+
+// The class's menu entry "成长记录（三年级二班）" in the Education menu, which
+// starts `program --class <id>`, with its own icon name and window class.
+QByteArray menu_entry_text(const ClassRecord& record, const QString& program);
+
+// One argument of an Exec line, quoted where the desktop entry rules ask.
+QString exec_argument(const QString& argument);
+
+} // namespace classes

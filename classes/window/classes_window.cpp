@@ -1,0 +1,192 @@
+#include "classes_window.h"
+
+#include "class_error.h"
+#include "class_store.h"
+#include "form_parts.h"
+#include "new_class_dialog.h"
+#include "update_dialog.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace classes {
+
+namespace {
+
+constexpr int id_role = Qt::UserRole;
+
+QTreeWidgetItem* class_item(const ListedClass& listed)
+{
+    const QString count = listed.fault.isEmpty() ? QString::number(listed.names) : QStringLiteral("名单有问题");
+    auto* item = new QTreeWidgetItem(QStringList{listed.record.name, count, listed.record.scores_folder});
+    item->setData(0, id_role, listed.record.id);
+    if (!listed.fault.isEmpty())
+        item->setToolTip(1, listed.fault);
+    return item;
+}
+
+} // namespace
+
+ClassesWindow::ClassesWindow(const QString& program, QWidget* parent)
+    : QWidget(parent),
+      program_(program),
+      list_(new QTreeWidget(this)),
+      empty_(new QLabel(QStringLiteral("还没有班级。按“新建班级…”，选一个名单文件（Excel、WPS 表格或文本文件）就可以开始。"), this)),
+      message_(new QLabel(this))
+{
+    setWindowTitle(QStringLiteral("成长记录 · 班级"));
+    resize(760, 420);
+    list_->setHeaderLabels({QStringLiteral("班级"), QStringLiteral("人数"), QStringLiteral("成绩保存在")});
+    list_->setRootIsDecorated(false);
+    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    empty_->setWordWrap(true);
+    message_->setWordWrap(true);
+    message_->setTextFormat(Qt::PlainText);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* add = new QPushButton(QStringLiteral("新建班级…"), this);
+    update_ = new QPushButton(QStringLiteral("更新名单…"), this);
+    remove_ = new QPushButton(QStringLiteral("删除班级"), this);
+    open_ = new QPushButton(QStringLiteral("打开"), this);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {add, update_, remove_, open_})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addWidget(empty_);
+    layout->addLayout(buttons);
+    layout->addWidget(message_);
+
+    connect(add, &QPushButton::clicked, this, &ClassesWindow::new_class);
+    connect(update_, &QPushButton::clicked, this, &ClassesWindow::choose_file_for_update);
+    connect(remove_, &QPushButton::clicked, this, &ClassesWindow::remove_chosen);
+    connect(open_, &QPushButton::clicked, this, &ClassesWindow::open_chosen);
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &ClassesWindow::enable_buttons);
+    connect(list_, &QTreeWidget::itemActivated, this, &ClassesWindow::open_chosen);
+    refresh();
+}
+
+void ClassesWindow::refresh()
+{
+    const QString was = chosen() ? chosen()->id : QString();
+    list_->clear();
+    for (const ListedClass& listed : list_classes()) {
+        QTreeWidgetItem* item = class_item(listed);
+        list_->addTopLevelItem(item);
+        if (listed.record.id == was)
+            item->setSelected(true);
+    }
+    if (list_->selectedItems().isEmpty() && list_->topLevelItemCount() > 0)
+        list_->topLevelItem(0)->setSelected(true);
+    empty_->setVisible(list_->topLevelItemCount() == 0);
+    enable_buttons();
+}
+
+std::optional<ClassRecord> ClassesWindow::chosen() const
+{
+    const QList<QTreeWidgetItem*> items = list_->selectedItems();
+    if (items.isEmpty())
+        return std::nullopt;
+    const QString id = items.front()->data(0, id_role).toString();
+    try {
+        return read_record(id);
+    } catch (const ClassError&) {
+        return std::nullopt;
+    }
+}
+
+void ClassesWindow::enable_buttons()
+{
+    const bool any = !list_->selectedItems().isEmpty();
+    for (QPushButton* button : {update_, remove_, open_})
+        button->setEnabled(any);
+}
+
+void ClassesWindow::say(const QString& text)
+{
+    message_->setText(text);
+}
+
+NewClassDialog* ClassesWindow::new_class()
+{
+    auto* dialog = new NewClassDialog(program_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &NewClassDialog::created, this, [this](const ClassRecord& record) {
+        refresh();
+        say(QStringLiteral("班级“%1”已建立。在菜单“教育”中点“成长记录（%1）”就可以上课；成绩保存在 %2。")
+                .arg(record.name, record.scores_folder));
+    });
+    dialog->open();
+    return dialog;
+}
+
+void ClassesWindow::choose_file_for_update()
+{
+    if (const QString file = choose_names_file(this); !file.isEmpty())
+        update_names(file);
+}
+
+UpdateDialog* ClassesWindow::update_names(const QString& file)
+{
+    const std::optional<ClassRecord> record = chosen();
+    if (!record)
+        return nullptr;
+    auto* dialog = new UpdateDialog(*record, file, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &UpdateDialog::updated, this, [this](const ClassRecord& updated) {
+        refresh();
+        say(QStringLiteral("“%1”的名单已更新；成绩没有改变，仍在 %2。").arg(updated.name, updated.scores_folder));
+    });
+    dialog->open();
+    return dialog;
+}
+
+void ClassesWindow::remove_chosen()
+{
+    const std::optional<ClassRecord> record = chosen();
+    if (!record)
+        return;
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("删除班级"),
+                                QStringLiteral("删除班级“%1”？\n\n菜单里的“成长记录（%1）”和名单会删除；"
+                                               "成绩不会删除，仍保存在 %2。")
+                                    .arg(record->name, record->scores_folder),
+                                QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* yes = box->addButton(QStringLiteral("删除"), QMessageBox::DestructiveRole);
+    box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    connect(yes, &QPushButton::clicked, this, [this, record = *record] { remove(record); });
+    box->open();
+}
+
+void ClassesWindow::remove(const ClassRecord& record)
+{
+    try {
+        remove_class(record);
+        say(QStringLiteral("班级“%1”已删除。成绩没有删除，仍保存在 %2；以后再建一个叫“%1”的班级，就会接着用这些成绩。")
+                .arg(record.name, record.scores_folder));
+    } catch (const ClassError& e) {
+        say(QStringLiteral("班级没有完全删除：") + QString::fromStdString(e.what()));
+    }
+    refresh();
+}
+
+void ClassesWindow::open_chosen()
+{
+    const std::optional<ClassRecord> record = chosen();
+    if (!record)
+        return;
+    if (QProcess::startDetached(program_, {QStringLiteral("--class"), record->id}))
+        say(QStringLiteral("正在打开“%1”……").arg(record->name));
+    else
+        say(QStringLiteral("“%1”打不开：找不到程序 %2。请重新安装成长记录。").arg(record->name, program_));
+}
+
+} // namespace classes

@@ -1,0 +1,286 @@
+// chengzhang-classes' commands and the main program's --class start-up as
+// processes, without a display and without a locale, in an account of the
+// test's own.
+#include "class_place.h"
+#include "class_record.h"
+#include "class_store.h"
+#include "listing.h"
+#include "teacher_home.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+
+#include <sys/stat.h>
+
+using testing_support::read_all;
+using testing_support::TeacherHome;
+using testing_support::write_all;
+
+namespace {
+
+struct Ran {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::string maps;   // the libraries in the process, while it ran
+};
+
+// The environment of a script over ssh: no display, no locale.
+QProcessEnvironment plain_environment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LC_ALL", "LANGUAGE"})
+        environment.remove(QLatin1String(name));
+    return environment;
+}
+
+Ran run(const char* program, const QStringList& arguments, const QProcessEnvironment& environment = plain_environment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QDir::homePath());
+    process.start(QString::fromUtf8(program), arguments);
+    process.waitForFinished(20000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString(), {}};
+}
+
+Ran classes_command(const QStringList& arguments)
+{
+    return run(CHENGZHANG_CLASSES_PROGRAM, arguments);
+}
+
+std::string last_line(const std::string& text)
+{
+    const std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
+    return trimmed.substr(trimmed.rfind('\n') + 1);
+}
+
+class ClassCommands : public testing::Test {
+protected:
+    TeacherHome home;
+
+    QString names_file(const char* name, const char* content)
+    {
+        write_all(home.file(name), content);
+        return QString::fromStdString(home.file(name));
+    }
+
+    // The class 三年级二班 of three names, made by --add.
+    classes::ClassRecord added()
+    {
+        const Ran ran = classes_command({QStringLiteral("--add"), names_file("名单.txt", "张伟\n艾明\n曾强\n"),
+                                         QStringLiteral("--class"), QStringLiteral("三年级二班")});
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        return classes::list_classes().at(0).record;
+    }
+};
+
+} // namespace
+
+TEST_F(ClassCommands, AddPrintsTheMenuEntryLastAndListShowsTheClass)
+{
+    const QString file = names_file("名单.txt", "张伟\n艾明\n曾强\n");
+    const Ran ran = classes_command({QStringLiteral("--add"), file, QStringLiteral("--class"), QStringLiteral("三年级二班"),
+                                     QStringLiteral("--school"), QStringLiteral("第一实验小学"), QStringLiteral("--keep-order")});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const classes::ClassRecord record = classes::list_classes().at(0).record;
+    EXPECT_EQ(last_line(ran.out), classes::menu_entry_path(record.id).toStdString());
+    EXPECT_TRUE(record.keep_order);
+    EXPECT_EQ(record.school, QStringLiteral("第一实验小学"));
+    EXPECT_EQ(read_all(classes::names_path(record.id).toStdString()), "张伟\n艾明\n曾强\n");
+    EXPECT_EQ(record.scores_folder, home.qpath() + QStringLiteral("/成长记录/三年级二班"));
+
+    const Ran list = classes_command({QStringLiteral("--list")});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "三年级二班\t3\t" + record.scores_folder.toStdString() + "\t" + last_line(ran.out) + "\n");
+}
+
+struct RefusedAdd {
+    const char* what;
+    const char* names;            // the names file's content; none when null
+    QStringList arguments;        // after --add FILE
+    std::string words;            // in standard error; FILE stands for the file as given
+};
+
+TEST_F(ClassCommands, AddRefusesWithWordsAndStatusTwoAndMakesNothing)
+{
+    const std::vector<RefusedAdd> cases = {
+        {"faults of the names", "张伟\n张 伟\n艾明\n张伟\n", {QStringLiteral("--class"), QStringLiteral("三年级二班")}, "FILE:2: "},
+        {"the second fault too", "张伟\n张 伟\n艾明\n张伟\n", {QStringLiteral("--class"), QStringLiteral("三年级二班")}, "FILE:4: "},
+        {"no names file", nullptr, {QStringLiteral("--class"), QStringLiteral("三年级二班")}, "FILE"},
+        {"no names", "\n# 只有注释\n", {QStringLiteral("--class"), QStringLiteral("三年级二班")}, "FILE"},
+        {"a slash in the class", "艾明\n", {QStringLiteral("--class"), QStringLiteral("三/二")}, "“/”"},
+        {"an empty class", "艾明\n", {QStringLiteral("--class"), QStringLiteral(" ")}, "班级名称是空的"},
+        {"a school too long", "艾明\n",
+         {QStringLiteral("--class"), QStringLiteral("三年级二班"), QStringLiteral("--school"), QString(21, u'校')}, "最多 20 个字"},
+        {"no class", "艾明\n", {}, "用法"},
+        {"an unknown option", "艾明\n", {QStringLiteral("--class"), QStringLiteral("三年级二班"), QStringLiteral("--id")}, "用法"},
+    };
+    for (const RefusedAdd& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = home.file("名单.txt");
+        ::unlink(file.c_str());
+        if (c.names)
+            write_all(file, c.names);
+        const Ran ran = classes_command(QStringList{QStringLiteral("--add"), QString::fromStdString(file)} + c.arguments);
+        EXPECT_EQ(ran.status, 2);
+        std::string words = c.words;
+        if (words.starts_with("FILE"))
+            words.replace(0, 4, file);
+        EXPECT_NE(ran.err.find(words), std::string::npos) << ran.err;
+        EXPECT_TRUE(classes::list_classes().empty());
+        EXPECT_FALSE(QFileInfo::exists(home.qpath() + QStringLiteral("/成长记录")));
+        EXPECT_FALSE(QFileInfo::exists(home.qpath() + QStringLiteral("/.local/share/applications")));
+    }
+}
+
+TEST_F(ClassCommands, AddRefusesATakenName)
+{
+    added();
+    const Ran again = classes_command({QStringLiteral("--add"), names_file("另.txt", "董一鸣\n"), QStringLiteral("--class"),
+                                       QStringLiteral("三年级二班")});
+    EXPECT_EQ(again.status, 2);
+    EXPECT_NE(again.err.find("已经有一个叫“三年级二班”的班级"), std::string::npos) << again.err;
+    EXPECT_EQ(classes::list_classes().size(), 1u);
+}
+
+TEST_F(ClassCommands, AddThatCannotWriteEndsWithStatusOne)
+{
+    ::mkdir(home.file(".local").c_str(), 0700);
+    ::mkdir(home.file(".local/share").c_str(), 0700);
+    write_all(home.file(".local/share/applications"), "a file where the folder belongs");
+    const Ran ran = classes_command({QStringLiteral("--add"), names_file("名单.txt", "艾明\n"), QStringLiteral("--class"),
+                                     QStringLiteral("三年级二班")});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.err.find(home.file(".local/share/applications")), std::string::npos) << ran.err;
+    EXPECT_TRUE(classes::list_classes().empty());
+}
+
+TEST_F(ClassCommands, UpdateSaysWhoComesAndWhoLeavesAndKeepsTheScores)
+{
+    const classes::ClassRecord record = added();
+    write_all(record.scores_folder.toStdString() + "/zsm1.pkl", "the lesson's scores");
+    const Ran ran = classes_command({QStringLiteral("--update"), QStringLiteral("三年级二班"),
+                                     names_file("新.txt", "张伟\n艾明\n董一鸣\n")});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_NE(ran.out.find("新来的（1）：董一鸣\n"), std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find("离开的（1）：曾强\n"), std::string::npos) << ran.out;
+    EXPECT_EQ(read_all(classes::names_path(record.id).toStdString()), "艾明\n董一鸣\n张伟\n");
+    EXPECT_EQ(read_all(record.scores_folder.toStdString() + "/zsm1.pkl"), "the lesson's scores");
+}
+
+TEST_F(ClassCommands, UpdateAndRemoveRefuseAnUnknownClassOrFaultyNames)
+{
+    const classes::ClassRecord record = added();
+    const std::string before = read_all(classes::names_path(record.id).toStdString());
+    const QString faulty = names_file("坏.txt", "艾明\n艾明\n");
+    const std::vector<std::pair<QStringList, std::string>> cases = {
+        {{QStringLiteral("--update"), QStringLiteral("四年级一班"), faulty}, "没有叫“四年级一班”的班级"},
+        {{QStringLiteral("--update"), QStringLiteral("三年级二班"), faulty}, faulty.toStdString() + ":2: "},
+        {{QStringLiteral("--remove"), QStringLiteral("四年级一班")}, "没有叫“四年级一班”的班级"},
+        {{QStringLiteral("--update"), QStringLiteral("三年级二班")}, "用法"},
+        {{QStringLiteral("--list"), QStringLiteral("三年级二班")}, "用法"},
+    };
+    for (const auto& [arguments, words] : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const Ran ran = classes_command(arguments);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_NE(ran.err.find(words), std::string::npos) << ran.err;
+        EXPECT_EQ(read_all(classes::names_path(record.id).toStdString()), before);
+    }
+}
+
+TEST_F(ClassCommands, RemoveKeepsTheScoresFolderAndSaysWhere)
+{
+    const classes::ClassRecord record = added();
+    write_all(record.scores_folder.toStdString() + "/zsm1.pkl", "the lesson's scores");
+    const Ran ran = classes_command({QStringLiteral("--remove"), QStringLiteral("三年级二班")});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_NE(ran.out.find(record.scores_folder.toStdString()), std::string::npos) << ran.out;
+    EXPECT_FALSE(QFileInfo::exists(classes::menu_entry_path(record.id)));
+    EXPECT_FALSE(QFileInfo::exists(classes::class_folder(record.id)));
+    EXPECT_EQ(read_all(record.scores_folder.toStdString() + "/zsm1.pkl"), "the lesson's scores");
+    EXPECT_EQ(classes_command({QStringLiteral("--list")}).out, "");
+}
+
+// The main program for a class, under the offscreen platform: the listing
+// line once it is out, then stopped.
+Ran start_for_class(const QString& id)
+{
+    QProcessEnvironment environment = plain_environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QDir::homePath());
+    program.start(QStringLiteral(CHENGZHANG_PROGRAM), {QStringLiteral("--class"), id});
+    QByteArray out;
+    while (!out.contains('\n') && program.waitForReadyRead(20000))
+        out += program.readAllStandardOutput();
+    const bool running = program.state() == QProcess::Running;
+    const std::string maps = running ? read_all("/proc/" + std::to_string(program.processId()) + "/maps") : "";
+    program.kill();
+    program.waitForFinished(20000);
+    return {running ? -1 : program.exitCode(), out.toStdString(), program.readAllStandardError().toStdString(), maps};
+}
+
+TEST_F(ClassCommands, TheProgramRunsForTheClassInItsScoresFolder)
+{
+    const classes::ClassRecord record = added();
+    ASSERT_TRUE(QDir(record.scores_folder).removeRecursively());
+    const Ran fresh = start_for_class(record.id);
+    EXPECT_EQ(fresh.status, -1) << fresh.err;
+    EXPECT_EQ(fresh.out, "{'艾明': 0, '曾强': 0, '张伟': 0}\n");
+    // The text part of the names reader only: no spreadsheet library.
+    EXPECT_NE(fresh.maps.find("libQt6Core"), std::string::npos);
+    EXPECT_EQ(fresh.maps.find("libzip"), std::string::npos);
+    EXPECT_EQ(fresh.maps.find("freexl"), std::string::npos);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(record.scores_folder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    // {'abc': 5} in the class's folder: the program reads it there.
+    write_all(record.scores_folder.toStdString() + "/zsm1.pkl",
+              testing_support::bytes("80 04 95 0C 00 00 00 00 00 00 00 7D 94 8C 03 61 62 63 94 4B 05 73 2E"));
+    EXPECT_EQ(start_for_class(record.id).out, "{'abc': 5}\n");
+}
+
+struct BrokenClass {
+    const char* what;
+    std::function<void(const classes::ClassRecord&)> damage;
+    std::function<std::string(const classes::ClassRecord&)> words;
+};
+
+TEST_F(ClassCommands, TheProgramFailsToStartForAMissingOrDamagedClassAndWritesNothing)
+{
+    const std::vector<BrokenClass> cases = {
+        {"names removed", [](const classes::ClassRecord& r) { QFile::remove(classes::names_path(r.id)); },
+         [](const classes::ClassRecord& r) { return classes::names_path(r.id).toStdString() + ": 文件不存在"; }},
+        {"names edited into faults",
+         [](const classes::ClassRecord& r) { write_all(classes::names_path(r.id).toStdString(), "艾明\n张 伟\n"); },
+         [](const classes::ClassRecord& r) { return classes::names_path(r.id).toStdString() + ":2: "; }},
+        {"settings removed", [](const classes::ClassRecord& r) { QFile::remove(classes::record_path(r.id)); },
+         [](const classes::ClassRecord& r) { return classes::record_path(r.id).toStdString(); }},
+        {"class removed", [](const classes::ClassRecord& r) { QDir(classes::class_folder(r.id)).removeRecursively(); },
+         [](const classes::ClassRecord& r) { return classes::record_path(r.id).toStdString(); }},
+    };
+    for (const BrokenClass& c : cases) {
+        SCOPED_TRACE(c.what);
+        TeacherHome account;
+        const classes::ClassRecord record = added();
+        ASSERT_TRUE(QDir(record.scores_folder).removeRecursively());
+        c.damage(record);
+        const Ran ran = start_for_class(record.id);
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_TRUE(ran.err.starts_with("chengzhang: start-up failed: " + c.words(record))) << ran.err;
+        EXPECT_FALSE(QFileInfo::exists(record.scores_folder));
+    }
+    for (const char* id : {"", "../../x", "class-00000000"}) {
+        SCOPED_TRACE(id);
+        const Ran ran = start_for_class(QString::fromUtf8(id));
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_NE(ran.err.find("chengzhang: start-up failed: "), std::string::npos) << ran.err;
+    }
+}
