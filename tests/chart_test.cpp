@@ -356,6 +356,13 @@ QString listings_in(const QString& output)
 class ChartTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
+    // A window's place and size where it places itself; on Wayland, where
+    // the compositor places windows and never tells where, its size alone.
+    static QRect placement(const QRect& geometry)
+    {
+        return windows_place_themselves() ? geometry : QRect(QPoint(), geometry.size());
+    }
+
 private slots:
     void init()
     {
@@ -530,7 +537,8 @@ private slots:
         QTest::newRow("1024x768") << QSize(1024, 768) << QRect(1280 + 51, 39, 922, 691);
     }
 
-    // About 90% of the main window's screen, centred; 全屏, F11 and Esc.
+    // About 90% of the main window's screen, centred where a window places
+    // itself; 全屏 takes the whole screen and gives the window its size back.
     void sizes_itself_from_the_main_windows_screen()
     {
         QFETCH(QSize, screen);
@@ -539,53 +547,54 @@ private slots:
         if (!put_main_window_on(screen))
             QSKIP("no screen of this size");
         QVERIFY(press_chart([&](QWidget* chart) {
-            [&] { QCOMPARE(chart->geometry(), expected); }();
-            tool(chart, QStringLiteral("全屏"))->trigger();
+            [&] { QCOMPARE(chart->screen(), on); }();
+            [&] { QCOMPARE(placement(chart->geometry()), placement(expected)); }();
+            QAction* full = tool(chart, QStringLiteral("全屏"));
+            full->trigger();
             [&] { QTRY_VERIFY(chart->isFullScreen()); }();
             [&] { QCOMPARE(chart->geometry(), on->geometry()); }();
-            chart->activateWindow();
-            [&] { QVERIFY(QTest::qWaitForWindowActive(chart)); }();
-            QTest::keyClick(chart, Qt::Key_Escape);
+            full->trigger();
             [&] { QTRY_VERIFY(!chart->isFullScreen()); }();
-            [&] { QCOMPARE(chart->geometry(), expected); }();
-            [&] { QVERIFY(!tool(chart, QStringLiteral("全屏"))->isChecked()); }();
-            QTest::keyClick(chart, Qt::Key_F11);
-            [&] { QTRY_VERIFY(chart->isFullScreen()); }();
-            [&] { QVERIFY(tool(chart, QStringLiteral("全屏"))->isChecked()); }();
+            [&] { QTRY_COMPARE(placement(chart->geometry()), placement(expected)); }();
             return true;
         }));
     }
 
     void leaves_full_screen_at_its_own_size_data()
     {
+        QTest::addColumn<QString>("enter");
         QTest::addColumn<QString>("leave");
-        QTest::newRow("全屏") << QStringLiteral("全屏");
-        QTest::newRow("F11") << QStringLiteral("F11");
-        QTest::newRow("Esc") << QStringLiteral("Esc");
+        QTest::newRow("全屏") << QStringLiteral("全屏") << QStringLiteral("全屏");
+        QTest::newRow("F11") << QStringLiteral("F11") << QStringLiteral("F11");
+        QTest::newRow("Esc") << QStringLiteral("全屏") << QStringLiteral("Esc");
     }
 
     // Also where the window's own state forgets full screen once the window
     // has taken the screen's size (no window manager keeps it there).
     void leaves_full_screen_at_its_own_size()
     {
+        QFETCH(QString, enter);
         QFETCH(QString, leave);
+        if (!windows_can_be_activated() && (enter != QStringLiteral("全屏") || leave != QStringLiteral("全屏")))
+            QSKIP("keys reach only the active window, and a compositor without a seat makes none active");
         if (!put_main_window_on(QSize(1280, 800)))
             QSKIP("no screen of this size");
         QVERIFY(press_chart([&](QWidget* chart) {
             const QRect before = chart->geometry();
             QAction* full = tool(chart, QStringLiteral("全屏"));
-            full->trigger();
+            [&] { QVERIFY(activate(chart)); }();
+            const auto use = [&](const QString& how) {
+                if (how == QStringLiteral("全屏"))
+                    full->trigger();
+                else
+                    QTest::keyClick(chart, how == QStringLiteral("F11") ? Qt::Key_F11 : Qt::Key_Escape);
+            };
+            use(enter);
             [&] { QTRY_VERIFY(chart->windowHandle()->windowStates() & Qt::WindowFullScreen); }();
             [&] { QCOMPARE(chart->geometry(), chart->screen()->geometry()); }();
-            chart->activateWindow();
-            [&] { QVERIFY(QTest::qWaitForWindowActive(chart)); }();
-            if (leave == QStringLiteral("全屏"))
-                full->trigger();
-            else if (leave == QStringLiteral("F11"))
-                QTest::keyClick(chart, Qt::Key_F11);
-            else
-                QTest::keyClick(chart, Qt::Key_Escape);
-            [&] { QTRY_COMPARE(chart->geometry(), before); }();
+            [&] { QVERIFY(full->isChecked()); }();
+            use(leave);
+            [&] { QTRY_COMPARE(placement(chart->geometry()), placement(before)); }();
             [&] { QVERIFY(!full->isChecked()); }();
             [&] { QVERIFY(!chart->isFullScreen()); }();
             return true;
@@ -959,7 +968,9 @@ int main(int argc, char** argv)
         {"name": "wide", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96},
         {"name": "projector", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})");
     screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    // Under a Weston of its own (tests/under_weston.sh) its one output.
+    if (qgetenv("QT_QPA_PLATFORM") != "wayland")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     ChartTest test;
     return QTest::qExec(&test, argc, argv);
