@@ -16,7 +16,9 @@
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
@@ -300,6 +302,25 @@ bool put_main_window_on(const QSize& size)
     return true;
 }
 
+// The window's geometry once nothing changes it any more: a compositor
+// answers a request for full screen or back a little later. Unchanged for
+// 300 ms, or as it is after 5 s.
+QRect settled_geometry(const QWidget* w)
+{
+    QRect last = w->geometry();
+    QElapsedTimer still;
+    still.start();
+    const QDeadlineTimer deadline(5000);
+    while (still.elapsed() < 300 && !deadline.hasExpired()) {
+        QTest::qWait(20);
+        if (w->geometry() != last) {
+            last = w->geometry();
+            still.restart();
+        }
+    }
+    return last;
+}
+
 QString run(const QString& program, const QStringList& args)
 {
     QProcess p;
@@ -552,10 +573,10 @@ private slots:
             QAction* full = tool(chart, QStringLiteral("全屏"));
             full->trigger();
             [&] { QTRY_VERIFY(chart->isFullScreen()); }();
-            [&] { QCOMPARE(chart->geometry(), on->geometry()); }();
+            [&] { QCOMPARE(settled_geometry(chart), on->geometry()); }();
             full->trigger();
             [&] { QTRY_VERIFY(!chart->isFullScreen()); }();
-            [&] { QTRY_COMPARE(placement(chart->geometry()), placement(expected)); }();
+            [&] { QCOMPARE(placement(settled_geometry(chart)), placement(expected)); }();
             return true;
         }));
     }
@@ -591,10 +612,11 @@ private slots:
             };
             use(enter);
             [&] { QTRY_VERIFY(chart->windowHandle()->windowStates() & Qt::WindowFullScreen); }();
-            [&] { QCOMPARE(chart->geometry(), chart->screen()->geometry()); }();
+            [&] { QCOMPARE(settled_geometry(chart), chart->screen()->geometry()); }();
             [&] { QVERIFY(full->isChecked()); }();
             use(leave);
-            [&] { QTRY_COMPARE(placement(chart->geometry()), placement(before)); }();
+            [&] { QTRY_VERIFY(!chart->isFullScreen()); }();
+            [&] { QCOMPARE(placement(settled_geometry(chart)), placement(before)); }();
             [&] { QVERIFY(!full->isChecked()); }();
             [&] { QVERIFY(!chart->isFullScreen()); }();
             return true;

@@ -44,8 +44,9 @@ if [ ! -S "$runtime/$socket" ]; then
     exit 77
 fi
 
-# A headless Weston has no seat; Qt's client for the text input protocol
-# that Weston offers (v1) then dereferences the missing seat at the first key
-# typed into a field. Desktops that have a seat are not affected.
+# A headless Weston has no seat, and Qt's own client of the text input
+# protocol Weston offers dereferences the missing seat at the first key
+# typed into a field: the compose input method instead, as in an X11
+# session without an input method. Desktops have a seat.
 unset DISPLAY
 QT_IM_MODULE=compose XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$@"

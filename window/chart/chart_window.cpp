@@ -196,20 +196,25 @@ void ChartWindow::build_toolbar()
     bar->addAction(QStringLiteral("打印…"), this, &ChartWindow::print);
 }
 
-// Without a window manager full screen is only a state: the window takes
-// the screen's size itself, and its own size back after.
+// Without a window manager on X11 full screen is only a state: the window
+// takes the screen's size itself, and its own size back after. A Wayland
+// compositor does both; a size set while it answers would be kept as the
+// window's own (leaving it as large as the screen, over its edges).
 void ChartWindow::set_full_screen(bool on)
 {
     if (on == full_screen_on_)
         return;
     full_screen_on_ = on;
+    const bool compositor_sizes = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     if (on) {
         normal_geometry_ = geometry();
         showFullScreen();
-        setGeometry(screen()->geometry());
+        if (!compositor_sizes)
+            setGeometry(screen()->geometry());
     } else {
         showNormal();
-        setGeometry(normal_geometry_);
+        if (!compositor_sizes)
+            setGeometry(normal_geometry_);
     }
 }
 
