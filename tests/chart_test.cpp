@@ -623,6 +623,25 @@ private slots:
         }));
     }
 
+    // Full screen and back again and again: each time the window comes back
+    // at its own size, never smaller by its title bar and frame.
+    void keeps_its_size_through_full_screen_again_and_again()
+    {
+        if (!put_main_window_on(QSize(1280, 800)))
+            QSKIP("no screen of this size");
+        QVERIFY(press_chart([&](QWidget* chart) {
+            const QRect before = chart->geometry();
+            QAction* full = tool(chart, QStringLiteral("全屏"));
+            for (int round = 1; round <= 5 && !QTest::currentTestFailed(); ++round) {
+                full->trigger();
+                [&] { QCOMPARE(settled_geometry(chart), chart->screen()->geometry()); }();
+                full->trigger();
+                [&] { QCOMPARE(placement(settled_geometry(chart)), placement(before)); }();
+            }
+            return true;
+        }));
+    }
+
     void toolbar_in_chinese()
     {
         QVERIFY(press_chart([](QWidget* chart) {

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSet>
 #include <QShortcut>
@@ -206,6 +207,7 @@ void ChartWindow::set_full_screen(bool on)
         return;
     full_screen_on_ = on;
     const bool compositor_sizes = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    own_size_pending_ = compositor_sizes && !on;
     if (on) {
         normal_geometry_ = geometry();
         showFullScreen();
@@ -216,6 +218,20 @@ void ChartWindow::set_full_screen(bool on)
         if (!compositor_sizes)
             setGeometry(normal_geometry_);
     }
+}
+
+// Back from full screen on Wayland, Qt 6.4 now and then takes the window's
+// own size for its size with title bar and frame, and the window comes
+// back smaller by those: once the compositor's size has come, the window
+// takes its own size again.
+void ChartWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!own_size_pending_ || isFullScreen() || size() == screen()->size())
+        return;
+    own_size_pending_ = false;
+    if (size() != normal_geometry_.size())
+        resize(normal_geometry_.size());
 }
 
 // The points whose centres stand inside the plot, whatever the zoom.
