@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs a test program under a headless Weston of its own, as on a Wayland
-# desktop: a fresh runtime folder (0700) and a socket name of its own, so
-# that several of these run side by side and none meets a real desktop.
+# desktop: a fresh runtime folder (0700), a socket name of its own and no
+# weston.ini, so that several of these run side by side and none meets a
+# real desktop or its settings.
 #
 #   under_weston.sh WIDTHxHEIGHT PROGRAM [ARGUMENTS...]
 #
@@ -20,7 +21,7 @@ runtime=$(mktemp -d "${TMPDIR:-/tmp}/weston-test.XXXXXX") || exit 1
 chmod 0700 "$runtime"
 socket="test-weston-$$"
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --use-pixman --width="${size%x*}" --height="${size#*x}" \
-    --socket="$socket" --idle-time=0 --log="$runtime/weston.log" </dev/null &
+    --socket="$socket" --idle-time=0 --no-config --log="$runtime/weston.log" </dev/null &
 weston_pid=$!
 
 stop_weston() {
