@@ -830,10 +830,9 @@ private slots:
                 return true;
             const int size = name_font(chart).pixelSize();
             const double spare = spare_room(boxes), least = least_spare(size, name_angle(chart));
-            [&] {
-                QVERIFY2(spare >= least - 1e-9, qPrintable(QStringLiteral("%1 px at %2°: %3 px between names, %4 at least")
-                                                               .arg(size).arg(name_angle(chart)).arg(spare).arg(least)));
-            }();
+            const QString found = QStringLiteral("%1 px at %2°: %3 px between names, %4 at least")
+                                      .arg(size).arg(name_angle(chart)).arg(spare).arg(least);
+            [&] { QVERIFY2(spare >= least - 1e-9, qPrintable(found)); }();
             return true;
         }));
     }
