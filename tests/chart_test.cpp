@@ -16,8 +16,11 @@
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -35,9 +38,11 @@
 #include <QToolTip>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <functional>
+#include <vector>
 
 using namespace classroom;
 
@@ -118,6 +123,61 @@ QList<QRectF> name_boxes(QWidget* chart_window)
             return {};
     }
     return boxes;
+}
+
+// The room between neighbouring names: the distance between two points less
+// the widest box (upright, every box is as wide as the names' ink).
+double spare_room(const QList<QRectF>& boxes)
+{
+    double widest = 0;
+    for (const QRectF& b : boxes)
+        widest = std::max(widest, b.width());
+    return boxes[1].center().x() - boxes[0].center().x() - widest;
+}
+
+// The least room kept between names: half their size side by side, a
+// twentieth (half a pixel at least) upright.
+double least_spare(int pixel_size, int angle)
+{
+    return angle == 0 ? 0.5 * pixel_size : std::max(0.5, 0.05 * pixel_size);
+}
+
+bool is_dark(QRgb pixel)
+{
+    return qRed(pixel) < 0x80 && qGreen(pixel) < 0x80 && qBlue(pixel) < 0x80;
+}
+
+// What is wrong with the names as painted: a box that holds no dark pixel,
+// or a dark pixel among the names' rows inside the plot's width that no box
+// (and the pixel of smoothing around it) holds. Empty when nothing is.
+QString painted_name_faults(QWidget* chart_window)
+{
+    auto* view = chart_window->findChild<QChartView*>();
+    const QImage image = view->grab().toImage();
+    if (image.size() != view->size())
+        return QStringLiteral("painted at %1x%2").arg(image.width()).arg(image.height());
+    QList<QRect> boxes;
+    for (const QRectF& box : name_boxes(chart_window))
+        boxes << view->mapFromScene(box).boundingRect().adjusted(-1, -1, 1, 1);
+    if (boxes.isEmpty())
+        return QStringLiteral("no name boxes");
+    const QRect area = view->mapFromScene(chart_in(chart_window)->plotArea()).boundingRect();
+    const QRect band = QRect(QPoint(area.left(), boxes.first().top()), QPoint(area.right(), boxes.first().bottom()))
+                           .intersected(image.rect());
+    std::vector<int> dark_in(std::size_t(boxes.size()), 0);
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) {
+            if (!is_dark(image.pixel(x, y)))
+                continue;
+            const auto in = std::find_if(boxes.begin(), boxes.end(), [&](const QRect& b) { return b.contains(x, y); });
+            if (in == boxes.end())
+                return QStringLiteral("dark pixel at %1,%2 outside every name's box").arg(x).arg(y);
+            ++dark_in[std::size_t(in - boxes.begin())];
+        }
+    for (std::size_t i = 0; i < dark_in.size(); ++i)
+        if (dark_in[i] == 0)
+            return QStringLiteral("name %1's box holds no dark pixel").arg(i);
+    return {};
 }
 
 // A class of `n`: the roster's names, then numbered ones, with scores
@@ -231,10 +291,34 @@ QScreen* screen_sized(const QSize& size)
     return nullptr;
 }
 
-void put_main_window_on(QScreen* screen)
+// False when there is no screen of that size (one Wayland output).
+bool put_main_window_on(const QSize& size)
 {
+    QScreen* screen = screen_sized(size);
+    if (!screen)
+        return false;
     window->setScreen(screen);
     window->move(screen->geometry().topLeft() + QPoint(20, 20));
+    return true;
+}
+
+// The window's geometry once nothing changes it any more: a compositor
+// answers a request for full screen or back a little later. Unchanged for
+// 300 ms, or as it is after 5 s.
+QRect settled_geometry(const QWidget* w)
+{
+    QRect last = w->geometry();
+    QElapsedTimer still;
+    still.start();
+    const QDeadlineTimer deadline(5000);
+    while (still.elapsed() < 300 && !deadline.hasExpired()) {
+        QTest::qWait(20);
+        if (w->geometry() != last) {
+            last = w->geometry();
+            still.restart();
+        }
+    }
+    return last;
 }
 
 QString run(const QString& program, const QStringList& args)
@@ -292,6 +376,13 @@ QString listings_in(const QString& output)
 
 class ChartTest : public QObject, protected WindowFixture {
     Q_OBJECT
+
+    // A window's place and size where it places itself; on Wayland, where
+    // the compositor places windows and never tells where, its size alone.
+    static QRect placement(const QRect& geometry)
+    {
+        return windows_place_themselves() ? geometry : QRect(QPoint(), geometry.size());
+    }
 
 private slots:
     void init()
@@ -467,63 +558,86 @@ private slots:
         QTest::newRow("1024x768") << QSize(1024, 768) << QRect(1280 + 51, 39, 922, 691);
     }
 
-    // About 90% of the main window's screen, centred; 全屏, F11 and Esc.
+    // About 90% of the main window's screen, centred where a window places
+    // itself; 全屏 takes the whole screen and gives the window its size back.
     void sizes_itself_from_the_main_windows_screen()
     {
         QFETCH(QSize, screen);
         QFETCH(QRect, expected);
         QScreen* on = screen_sized(screen);
-        QVERIFY(on);
-        put_main_window_on(on);
+        if (!put_main_window_on(screen))
+            QSKIP("no screen of this size");
         QVERIFY(press_chart([&](QWidget* chart) {
-            [&] { QCOMPARE(chart->geometry(), expected); }();
-            tool(chart, QStringLiteral("全屏"))->trigger();
+            [&] { QCOMPARE(chart->screen(), on); }();
+            [&] { QCOMPARE(placement(chart->geometry()), placement(expected)); }();
+            QAction* full = tool(chart, QStringLiteral("全屏"));
+            full->trigger();
             [&] { QTRY_VERIFY(chart->isFullScreen()); }();
-            [&] { QCOMPARE(chart->geometry(), on->geometry()); }();
-            chart->activateWindow();
-            [&] { QVERIFY(QTest::qWaitForWindowActive(chart)); }();
-            QTest::keyClick(chart, Qt::Key_Escape);
+            [&] { QCOMPARE(settled_geometry(chart), on->geometry()); }();
+            full->trigger();
             [&] { QTRY_VERIFY(!chart->isFullScreen()); }();
-            [&] { QCOMPARE(chart->geometry(), expected); }();
-            [&] { QVERIFY(!tool(chart, QStringLiteral("全屏"))->isChecked()); }();
-            QTest::keyClick(chart, Qt::Key_F11);
-            [&] { QTRY_VERIFY(chart->isFullScreen()); }();
-            [&] { QVERIFY(tool(chart, QStringLiteral("全屏"))->isChecked()); }();
+            [&] { QCOMPARE(placement(settled_geometry(chart)), placement(expected)); }();
             return true;
         }));
     }
 
     void leaves_full_screen_at_its_own_size_data()
     {
+        QTest::addColumn<QString>("enter");
         QTest::addColumn<QString>("leave");
-        QTest::newRow("全屏") << QStringLiteral("全屏");
-        QTest::newRow("F11") << QStringLiteral("F11");
-        QTest::newRow("Esc") << QStringLiteral("Esc");
+        QTest::newRow("全屏") << QStringLiteral("全屏") << QStringLiteral("全屏");
+        QTest::newRow("F11") << QStringLiteral("F11") << QStringLiteral("F11");
+        QTest::newRow("Esc") << QStringLiteral("全屏") << QStringLiteral("Esc");
     }
 
     // Also where the window's own state forgets full screen once the window
     // has taken the screen's size (no window manager keeps it there).
     void leaves_full_screen_at_its_own_size()
     {
+        QFETCH(QString, enter);
         QFETCH(QString, leave);
-        put_main_window_on(screen_sized(QSize(1280, 800)));
+        if (!windows_can_be_activated() && (enter != QStringLiteral("全屏") || leave != QStringLiteral("全屏")))
+            QSKIP("keys reach only the active window, and a compositor without a seat makes none active");
+        if (!put_main_window_on(QSize(1280, 800)))
+            QSKIP("no screen of this size");
         QVERIFY(press_chart([&](QWidget* chart) {
             const QRect before = chart->geometry();
             QAction* full = tool(chart, QStringLiteral("全屏"));
-            full->trigger();
+            [&] { QVERIFY(activate(chart)); }();
+            const auto use = [&](const QString& how) {
+                if (how == QStringLiteral("全屏"))
+                    full->trigger();
+                else
+                    QTest::keyClick(chart, how == QStringLiteral("F11") ? Qt::Key_F11 : Qt::Key_Escape);
+            };
+            use(enter);
             [&] { QTRY_VERIFY(chart->windowHandle()->windowStates() & Qt::WindowFullScreen); }();
-            [&] { QCOMPARE(chart->geometry(), chart->screen()->geometry()); }();
-            chart->activateWindow();
-            [&] { QVERIFY(QTest::qWaitForWindowActive(chart)); }();
-            if (leave == QStringLiteral("全屏"))
-                full->trigger();
-            else if (leave == QStringLiteral("F11"))
-                QTest::keyClick(chart, Qt::Key_F11);
-            else
-                QTest::keyClick(chart, Qt::Key_Escape);
-            [&] { QTRY_COMPARE(chart->geometry(), before); }();
+            [&] { QCOMPARE(settled_geometry(chart), chart->screen()->geometry()); }();
+            [&] { QVERIFY(full->isChecked()); }();
+            use(leave);
+            [&] { QTRY_VERIFY(!chart->isFullScreen()); }();
+            [&] { QCOMPARE(placement(settled_geometry(chart)), placement(before)); }();
             [&] { QVERIFY(!full->isChecked()); }();
             [&] { QVERIFY(!chart->isFullScreen()); }();
+            return true;
+        }));
+    }
+
+    // Full screen and back again and again: each time the window comes back
+    // at its own size, never smaller by its title bar and frame.
+    void keeps_its_size_through_full_screen_again_and_again()
+    {
+        if (!put_main_window_on(QSize(1280, 800)))
+            QSKIP("no screen of this size");
+        QVERIFY(press_chart([&](QWidget* chart) {
+            const QRect before = chart->geometry();
+            QAction* full = tool(chart, QStringLiteral("全屏"));
+            for (int round = 1; round <= 5 && !QTest::currentTestFailed(); ++round) {
+                full->trigger();
+                [&] { QCOMPARE(settled_geometry(chart), chart->screen()->geometry()); }();
+                full->trigger();
+                [&] { QCOMPARE(placement(settled_geometry(chart)), placement(before)); }();
+            }
             return true;
         }));
     }
@@ -536,7 +650,7 @@ private slots:
                 if (!a->isSeparator())
                     texts << a->text();
             [&] {
-                QCOMPARE(texts, QStringList({"复原", "平移", "框选缩放", "放大", "缩小", "保存图片…", "全屏", "打印…"}));
+                QCOMPARE(texts, QStringList({"复原", "平移", "框选缩放", "放大", "缩小", "保存图片…", "导出表格…", "全屏", "打印…"}));
             }();
             return true;
         }));
@@ -564,7 +678,8 @@ private slots:
         QFETCH(int, least_name);
         QFETCH(bool, side_by_side);
         QFETCH(bool, all_scores);
-        put_main_window_on(screen_sized(screen));
+        if (!put_main_window_on(screen))
+            QSKIP("no screen of this size");
         fill_class(names);
         const QStringList listed = listed_scores();
         QVERIFY(press_chart([&](QWidget* chart) {
@@ -603,7 +718,8 @@ private slots:
         QFETCH(int, names);
         QFETCH(QString, tool);
         QFETCH(int, least);
-        put_main_window_on(screen_sized(screen));
+        if (!put_main_window_on(screen))
+            QSKIP("no screen of this size");
         fill_class(names, -10, 60);
         QVERIFY(press_chart([&](QWidget* chart) {
             if (!tool.isEmpty())
@@ -645,7 +761,8 @@ private slots:
         QFETCH(long, count);
         QFETCH(QStringList, tools);
         QFETCH(QRectF, box);
-        put_main_window_on(screen_sized(QSize(1280, 800)));
+        if (!put_main_window_on(QSize(1280, 800)))
+            QSKIP("no screen of this size");
         chengji = scores::ScoreTable();
         for (long i = 0; i < 42; ++i)
             chengji.set(to_name(QStringLiteral("生%1").arg(i)), (i * 37 % count - 10 * (count > 1)) * mpz_class(unit.toStdString()));
@@ -671,7 +788,8 @@ private slots:
     // the next, each centred under its point.
     void names_never_overlap_up_to_80()
     {
-        put_main_window_on(screen_sized(QSize(1280, 800)));
+        if (!put_main_window_on(QSize(1280, 800)))
+            QSKIP("no screen of this size");
         for (int n = 1; n <= 80; ++n) {
             fill_class(n);
             QVERIFY(press_chart([&](QWidget* chart) {
@@ -683,6 +801,92 @@ private slots:
                 return true;
             }));
         }
+    }
+
+    void keeps_names_apart_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("names");
+        for (int n : {2, 6, 10, 14, 18, 22, 26, 30, 36, 42, 50, 60, 70, 80, 90, 100, 110, 120, 140, 160, 180})
+            QTest::addRow("%d on 1280", n) << QSize(1280, 800) << n;
+        for (int n : {8, 16, 24, 42, 64, 96, 128})
+            QTest::addRow("%d on 1024", n) << QSize(1024, 768) << n;
+    }
+
+    // Side by side, the widest name leaves half its size to the next;
+    // upright, there is air between the names' ink, up to the class that
+    // only the smallest marks fit (200 on the 1280-px screen).
+    void keeps_names_apart()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, names);
+        if (!put_main_window_on(screen))
+            QSKIP("no screen of this size");
+        fill_class(names);
+        QVERIFY(press_chart([&](QWidget* chart) {
+            const QList<QRectF> boxes = name_boxes(chart);
+            [&] { QCOMPARE(boxes.size(), names); }();
+            if (boxes.size() != names)
+                return true;
+            const int size = name_font(chart).pixelSize();
+            const double spare = spare_room(boxes), least = least_spare(size, name_angle(chart));
+            const QString found = QStringLiteral("%1 px at %2°: %3 px between names, %4 at least")
+                                      .arg(size).arg(name_angle(chart)).arg(spare).arg(least);
+            [&] { QVERIFY2(spare >= least - 1e-9, qPrintable(found)); }();
+            return true;
+        }));
+    }
+
+    void writes_few_scores_at_the_largest_size_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("names");
+        QTest::newRow("1 on 1280") << QSize(1280, 800) << 1;
+        QTest::newRow("3 on 1280") << QSize(1280, 800) << 3;
+        QTest::newRow("6 on 1280") << QSize(1280, 800) << 6;
+        QTest::newRow("6 on 1024") << QSize(1024, 768) << 6;
+        QTest::newRow("12 on 1024") << QSize(1024, 768) << 12;
+    }
+
+    // A few names leave every score room at the largest size, 28 px.
+    void writes_few_scores_at_the_largest_size()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, names);
+        if (!put_main_window_on(screen))
+            QSKIP("no screen of this size");
+        fill_class(names);
+        const QStringList listed = listed_scores();
+        QVERIFY(press_chart([&](QWidget* chart) {
+            [&] { QCOMPARE(value_size(chart), 28); }();
+            [&] { QCOMPARE(value_texts(chart), listed); }();
+            [&] { QVERIFY2(value_faults(chart, listed).isEmpty(), qPrintable(value_faults(chart, listed))); }();
+            return true;
+        }));
+    }
+
+    void paints_each_name_in_its_box_data()
+    {
+        QTest::addColumn<int>("names");
+        QTest::newRow("6, side by side") << 6;
+        QTest::newRow("42, upright") << 42;
+        QTest::newRow("120, upright and close") << 120;
+    }
+
+    // The picture itself: each name's dark text stands in its box, and no
+    // name is painted elsewhere below the plot.
+    void paints_each_name_in_its_box()
+    {
+        QFETCH(int, names);
+        if (!put_main_window_on(QSize(1280, 800)))
+            QSKIP("no screen of this size");
+        fill_class(names);
+        QVERIFY(press_chart([&](QWidget* chart) {
+            [&] { QCOMPARE(name_angle(chart), names > 6 ? -90 : 0); }();
+            const QString faults = painted_name_faults(chart);
+            [&] { QVERIFY2(faults.isEmpty(), qPrintable(faults)); }();
+            return true;
+        }));
     }
 
     void writes_scores_in_their_decimal_form_data()
@@ -804,7 +1008,9 @@ int main(int argc, char** argv)
         {"name": "wide", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96},
         {"name": "projector", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})");
     screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    // Under a Weston of its own (tests/under_weston.sh) its one output.
+    if (qgetenv("QT_QPA_PLATFORM") != "wayland")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     ChartTest test;
     return QTest::qExec(&test, argc, argv);

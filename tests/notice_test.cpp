@@ -59,8 +59,12 @@ private:
         QCOMPARE(qobject_cast<QLabel*>(notice)->textFormat(), Qt::PlainText);
         QCOMPARE(notice->windowType(), Qt::ToolTip);
         QVERIFY(notice->testAttribute(Qt::WA_ShowWithoutActivating));
-        QCOMPARE(QApplication::focusWidget(), button);
-        QCOMPARE(QApplication::activeWindow(), window);
+        // On Wayland the notice is placed relative to the window it belongs to.
+        QCOMPARE(notice->windowHandle()->transientParent(), window->windowHandle());
+        QCOMPARE(focused_in(window), button);
+        if (windows_can_be_activated())
+            QCOMPARE(QApplication::activeWindow(), window);
+        QVERIFY(QGuiApplication::focusWindow() != notice->windowHandle());
         const QRect beside(button->mapToGlobal(QPoint(0, 0)), button->size());
         QVERIFY2(qAbs(notice->geometry().top() - beside.bottom()) < 20 ||
                      qAbs(notice->geometry().bottom() - beside.top()) < 20,
@@ -72,8 +76,7 @@ private slots:
     {
         QVERIFY(open_fresh_window());
         remember_working_folder();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(activate(window));
     }
     void cleanup() { close_window(); }
 
@@ -168,7 +171,7 @@ private slots:
         chart_module = kept;
         QVERIFY(notice_text().startsWith(QStringLiteral("成长图表打不开。")));
         QVERIFY(notice_text().contains(QStringLiteral("missing-chart.so")));
-        QCOMPARE(QApplication::focusWidget(), anniu4);
+        QCOMPARE(focused_in(window), anniu4);
     }
 
     void stays_while_the_mouse_moves()
@@ -187,7 +190,7 @@ private slots:
         press(anniu2);
         QPointer<QWidget> notice = shown_notice();
         QVERIFY(notice);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift);
+        QTest::keyClick(focused_in(window), Qt::Key_Shift);
         QVERIFY(!shown_notice());
         QTRY_VERIFY_WITH_TIMEOUT(notice.isNull(), 2000);
     }

@@ -3,7 +3,9 @@
 #include "lesson_save.h"
 #include "program.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -42,6 +44,29 @@ protected:
     {
         delete opened_window.data();
         QDir::setCurrent(start_folder);
+    }
+
+    // On Wayland the compositor, not the program, makes a window active, and
+    // a headless one (no seat) never does: no window is active there.
+    static bool windows_can_be_activated() { return QGuiApplication::platformName() != QLatin1String("wayland"); }
+
+    // Nor does a Wayland program place its windows: the compositor does.
+    static bool windows_place_themselves() { return windows_can_be_activated(); }
+
+    // Asks for `w` to be made active, and waits until it is, or where that
+    // is not the program's to ask, until it is on screen.
+    static bool activate(QWidget* w)
+    {
+        w->activateWindow();
+        return windows_can_be_activated() ? QTest::qWaitForWindowActive(w) : QTest::qWaitForWindowExposed(w);
+    }
+
+    // The widget with the keyboard focus in `w`'s window: the program's focus
+    // where windows become active, else the window's own focus widget, which
+    // takes the keys once the window is active.
+    static QWidget* focused_in(QWidget* w)
+    {
+        return windows_can_be_activated() ? QApplication::focusWidget() : w->window()->focusWidget();
     }
 
     // Types a name and points and presses "记录".

@@ -179,23 +179,21 @@ private slots:
 
     void focus_order()
     {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QWidget* first = QApplication::focusWidget();
+        QVERIFY(activate(window));
+        QWidget* first = focused_in(window);
         QVERIFY2(first == nullptr || first == window, first ? first->metaObject()->className() : "");
         const auto r = relief_buttons();
         const QList<QWidget*> expected = {r[0], r[1], r[2], r[3], r[4], r[5], entrycd1, entrycd2,
                                           anniu1, anniu2, anniu3, anniu4, r[0]};
         for (QWidget* w : expected) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), w);
+            QTest::keyClick(focused_in(window) ? focused_in(window) : window, Qt::Key_Tab);
+            QCOMPARE(focused_in(window), w);
         }
     }
 
     void space_presses_the_focused_button()
     {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(activate(window));
         QRadioButton* ridge = relief_button("ridge");
         ridge->setFocus();
         QTest::keyClick(ridge, Qt::Key_Space);

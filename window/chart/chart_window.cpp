@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSet>
 #include <QShortcut>
@@ -220,21 +221,41 @@ void ChartWindow::build_toolbar()
     bar->addAction(QStringLiteral("打印…"), this, &ChartWindow::print);
 }
 
-// Without a window manager full screen is only a state: the window takes
-// the screen's size itself, and its own size back after.
+// Without a window manager on X11 full screen is only a state: the window
+// takes the screen's size itself, and its own size back after. A Wayland
+// compositor does both; a size set while it answers would be kept as the
+// window's own (leaving it as large as the screen, over its edges).
 void ChartWindow::set_full_screen(bool on)
 {
     if (on == full_screen_on_)
         return;
     full_screen_on_ = on;
+    const bool compositor_sizes = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    own_size_pending_ = compositor_sizes && !on;
     if (on) {
         normal_geometry_ = geometry();
         showFullScreen();
-        setGeometry(screen()->geometry());
+        if (!compositor_sizes)
+            setGeometry(screen()->geometry());
     } else {
         showNormal();
-        setGeometry(normal_geometry_);
+        if (!compositor_sizes)
+            setGeometry(normal_geometry_);
     }
+}
+
+// Back from full screen on Wayland, Qt 6.4 now and then takes the window's
+// own size for its size with title bar and frame, and the window comes
+// back smaller by those: once the compositor's size has come, the window
+// takes its own size again.
+void ChartWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!own_size_pending_ || isFullScreen() || size() == screen()->size())
+        return;
+    own_size_pending_ = false;
+    if (size() != normal_geometry_.size())
+        resize(normal_geometry_.size());
 }
 
 // The points whose centres stand inside the plot, whatever the zoom.

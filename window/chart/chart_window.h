@@ -66,6 +66,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void place_on(QScreen* screen);
@@ -96,6 +97,8 @@ private:
     // window's own state forgets it as soon as the window takes the screen.
     bool full_screen_on_ = false;
     QRect normal_geometry_;
+    // Left full screen on Wayland: the compositor's size is still to come.
+    bool own_size_pending_ = false;
     int bottom_margin_ = 0;
 };
 
