@@ -29,6 +29,17 @@ QChar separator_of(const std::vector<RawLine>& lines)
     return candidates[most];
 }
 
+// Exports guard a cell that a spreadsheet would take for a formula with a
+// leading apostrophe ('=, '+, '-, '@, a tab or a carriage return after
+// it); the name is what follows the guard.
+QString without_formula_guard(const QString& field)
+{
+    static const QString guarded = QStringLiteral("=+-@\t\r");
+    if (field.size() > 1 && field[0] == u'\'' && guarded.contains(field[1]))
+        return field.mid(1);
+    return field;
+}
+
 // Cuts the decoded lines into records and fields.
 class Records {
 public:
@@ -72,7 +83,7 @@ private:
         if (column_ > most_columns || sheet_.cells.size() >= std::size_t(most_cells))
             return false;
         if (!field_.isEmpty())
-            sheet_.cells.push_back({row_, column_, field_, false});
+            sheet_.cells.push_back({row_, column_, without_formula_guard(field_), false});
         field_.clear();
         return true;
     }
