@@ -246,6 +246,32 @@ TEST_F(ClassCommands, TheProgramRunsForTheClassInItsScoresFolder)
     EXPECT_EQ(start_for_class(record.id).out, "{'abc': 5}\n");
 }
 
+// `--class ID --export FILE`: the class's scores folder, names and school,
+// as the class's window would export them, and no window.
+TEST_F(ClassCommands, TheExportForAClassTakesItsFolderNamesAndSchool)
+{
+    const Ran made = classes_command({QStringLiteral("--add"), names_file("名单.txt", "张伟\n艾明\n"), QStringLiteral("--class"),
+                                      QStringLiteral("三年级二班"), QStringLiteral("--school"), QStringLiteral("第一实验小学")});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const classes::ClassRecord record = classes::list_classes().at(0).record;
+    const std::string sheet = home.file("成绩.csv");
+    const auto exported = [&] {
+        const Ran ran = run(CHENGZHANG_PROGRAM, {QStringLiteral("--class"), record.id, QStringLiteral("--export"),
+                                                 QString::fromStdString(sheet)});
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        return read_all(sheet);
+    };
+    EXPECT_EQ(exported(), "\xEF\xBB\xBF序号,姓名,分数,名次\r\n1,艾明,0,1\r\n2,张伟,0,1\r\n");
+    // {'abc': 5} in the class's folder is what it exports.
+    write_all(record.scores_folder.toStdString() + "/zsm1.pkl",
+              testing_support::bytes("80 04 95 0C 00 00 00 00 00 00 00 7D 94 8C 03 61 62 63 94 4B 05 73 2E"));
+    EXPECT_EQ(exported(), "\xEF\xBB\xBF序号,姓名,分数,名次\r\n1,abc,5,1\r\n");
+    const Ran unknown = run(CHENGZHANG_PROGRAM, {QStringLiteral("--class"), QStringLiteral("class-00000000"),
+                                                 QStringLiteral("--export"), QString::fromStdString(sheet)});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err.rfind("没有导出表格：找不到这个班级的文件 ", 0), 0u) << unknown.err;
+}
+
 struct BrokenClass {
     const char* what;
     std::function<void(const classes::ClassRecord&)> damage;
