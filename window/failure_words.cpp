@@ -80,7 +80,6 @@ QString save_cause(const ScoreError& e)
     case EISDIR:
         return QStringLiteral("文件夹 %1 里有一个名叫 zsm1.pkl 的文件夹，成绩文件不能用这个名字").arg(folder(e));
     case ENOENT:
-    case ENOTCONN:
         return QStringLiteral("这个文件夹已经不存在了（%1），可能是 U 盘被拔掉或文件夹被删除了；"
                               "插回 U 盘或重新建立这个文件夹")
             .arg(folder(e));
