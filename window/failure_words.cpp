@@ -72,7 +72,11 @@ QString save_cause(const ScoreError& e)
     case EROFS:
         return QStringLiteral("磁盘是只读的，不能写入（%1）").arg(folder(e));
     case EIO:
-        return QStringLiteral("读写磁盘出错，可能是 U 盘或硬盘有问题（%1）").arg(folder(e));
+        // A network folder says no more than this when it is full or cut
+        // off: its protocol has no word for a full disk.
+        return QStringLiteral("读写磁盘出错，可能是 U 盘或硬盘有问题；如果成绩文件在网络文件夹里，"
+                              "也可能是那里已经满了或者网络断了（%1）")
+            .arg(folder(e));
     case ELOOP:
         return QStringLiteral("zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（%1）").arg(full_path(e));
     case ENOTDIR:
