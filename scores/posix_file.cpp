@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <vector>
@@ -44,10 +45,26 @@ int write_fully(int fd, std::string_view bytes)
     return 0;
 }
 
+namespace {
+
+// A write on a file opened for writing refused as not permitted is no
+// matter of permissions: the FAT stick's FUSE driver says so when it has no
+// free cluster left. The file system's count of free blocks tells a full
+// disk, which the teacher can mend.
+int cause_of_failed_write(int fd, int error)
+{
+    struct statvfs space {};
+    if (error == EPERM && ::fstatvfs(fd, &space) == 0 && space.f_bavail == 0)
+        return ENOSPC;
+    return error;
+}
+
+} // namespace
+
 void write_all(int fd, std::string_view bytes, Step step)
 {
     if (const int error = write_fully(fd, bytes))
-        throw ScoreError(step, error, "cannot write");
+        throw ScoreError(step, cause_of_failed_write(fd, error), "cannot write");
 }
 
 void sync_file(int fd, const char* what)

@@ -31,7 +31,8 @@ private:
 // of the write that failed (EIO for a write that took nothing).
 int write_fully(int fd, std::string_view bytes);
 
-// Writes every byte or throws ScoreError of `step` with the errno.
+// Writes every byte or throws ScoreError of `step` with the errno; EPERM
+// on a file system with no free block left is ENOSPC, a full disk.
 void write_all(int fd, std::string_view bytes, Step step);
 
 // fsync, ignoring only "not supported here" (pipes, some devices); throws

@@ -59,7 +59,9 @@ TEST(SaveWords, SayWhatHappenedAndWhatToDo)
         {Step::create, EROFS, "磁盘是只读的，不能写入（" + here() + "）"},
         {Step::create, ENOENT,
          "这个文件夹已经不存在了（" + here() + "），可能是 U 盘被拔掉或文件夹被删除了；插回 U 盘或重新建立这个文件夹"},
-        {Step::write, EIO, "读写磁盘出错，可能是 U 盘或硬盘有问题（" + here() + "）"},
+        {Step::sync, EIO,
+         "读写磁盘出错，可能是 U 盘或硬盘有问题；如果成绩文件在网络文件夹里，也可能是那里已经满了或者网络断了（" + here() +
+             "）"},
         {Step::check_target, ELOOP, "zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（" + file + "）"},
         {Step::write_in_place, EWOULDBLOCK, "另一个程序正在使用 zsm1.pkl（可能是同时打开的另一个成长记录），请稍等一会儿（" + file + "）"},
         {Step::rename, ENOTCONN,

@@ -225,7 +225,7 @@ private slots:
         row("link through a file", scores::Step::check_target, ENOTDIR,
             QStringLiteral("没有保存：zsm1.pkl 是一个指错了地方的链接"));
         row("stick pulled out", scores::Step::check_target, ENOTCONN,
-            QStringLiteral("没有保存：这个文件夹已经不存在了"));
+            QStringLiteral("没有保存：连不上成绩文件所在的 U 盘或网络文件夹"));
         row("folder held by another copy", scores::Step::check_target, EWOULDBLOCK,
             QStringLiteral("没有保存：另一个程序正在使用 zsm1.pkl"));
     }
@@ -248,7 +248,7 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::newRow("loop") << ELOOP << QStringLiteral("zsm1.pkl 是一个绕回自己的链接");
         QTest::newRow("through a file") << ENOTDIR << QStringLiteral("zsm1.pkl 是一个指错了地方的链接");
-        QTest::newRow("stale") << ESTALE << QStringLiteral("所在的网络文件夹或 U 盘暂时连不上");
+        QTest::newRow("stale") << ESTALE << QStringLiteral("所在的 U 盘或网络文件夹。\n请插回 U 盘或连好网络");
         QTest::newRow("refused") << EACCES << QStringLiteral("没有权限读取成绩文件");
         QTest::newRow("disk") << EIO << QStringLiteral("时磁盘出错");
     }

@@ -74,7 +74,11 @@ QString save_cause(const ScoreError& e)
     case EROFS:
         return QStringLiteral("磁盘是只读的，不能写入（%1）").arg(folder(e));
     case EIO:
-        return QStringLiteral("读写磁盘出错，可能是 U 盘或硬盘有问题（%1）").arg(folder(e));
+        // A network folder says no more than this when it is full or cut
+        // off: its protocol has no word for a full disk.
+        return QStringLiteral("读写磁盘出错，可能是 U 盘或硬盘有问题；如果成绩文件在网络文件夹里，"
+                              "也可能是那里已经满了或者网络断了（%1）")
+            .arg(folder(e));
     case ELOOP:
         return QStringLiteral("zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（%1）").arg(full_path(e));
     case ENOTDIR:
@@ -82,7 +86,6 @@ QString save_cause(const ScoreError& e)
     case EISDIR:
         return QStringLiteral("文件夹 %1 里有一个名叫 zsm1.pkl 的文件夹，成绩文件不能用这个名字").arg(folder(e));
     case ENOENT:
-    case ENOTCONN:
         return QStringLiteral("这个文件夹已经不存在了（%1），可能是 U 盘被拔掉或文件夹被删除了；"
                               "插回 U 盘或重新建立这个文件夹")
             .arg(folder(e));

@@ -1,6 +1,9 @@
 #include "working_folder.h"
 
 #include "error.h"
+#include "medium.h"
+#include "posix_file.h"
+#include "score_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,17 +23,97 @@ struct Identity {
     bool operator==(const Identity&) const = default;
 };
 
+// The folder and, where the score file is a link, its target's folder, as
+// start-up found them.
+struct Started {
+    Identity folder;
+    std::optional<scores::Medium> medium;
+    std::optional<scores::Medium> target_medium;
+};
+
 QString remembered;
-std::optional<Identity> started_in;
+std::optional<Started> started;
+
+std::optional<Identity> identity_at(const char* path)
+{
+    struct stat st {};
+    if (::stat(path, &st) != 0 || st.st_nlink == 0)
+        return std::nullopt;
+    return Identity{st.st_dev, st.st_ino};
+}
 
 // The process's folder, unless it was removed: a removed folder can never
 // take the score file again, even once a folder of its name is back.
 std::optional<Identity> identity_of_here()
 {
-    struct stat here {};
-    if (::stat(".", &here) != 0 || here.st_nlink == 0)
+    return identity_at(".");
+}
+
+std::string remembered_path()
+{
+    return QFile::encodeName(remembered).toStdString();
+}
+
+std::string remembered_file()
+{
+    return QFile::encodeName(QDir(remembered).filePath(QStringLiteral("zsm1.pkl"))).toStdString();
+}
+
+// The score file's link target as a full path, or none where the score file
+// is no link or its links cannot be followed (the save then says why).
+std::optional<std::string> link_target()
+{
+    try {
+        const std::string target = scores::follow_links(scores::score_file_name);
+        if (target == scores::score_file_name)
+            return std::nullopt;
+        const QString full = QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(target.c_str())));
+        return QFile::encodeName(full).toStdString();
+    } catch (const scores::ScoreError&) {
         return std::nullopt;
-    return Identity{here.st_dev, here.st_ino};
+    }
+}
+
+std::optional<scores::Medium> link_target_medium()
+{
+    const std::optional<std::string> target = link_target();
+    return target ? scores::medium_of(scores::folder_of(*target)) : std::nullopt;
+}
+
+// Still in start-up's folder, which is still the one at its path. A stick
+// pulled out and put back shows here as a folder that a FUSE file system
+// still describes as it was for a moment after it died.
+bool works_where_started(const std::string& path)
+{
+    const std::optional<Identity> here = identity_of_here();
+    return here == started->folder && identity_at(path.c_str()) == here;
+}
+
+void go_back(const std::string& path)
+{
+    try {
+        if (started->medium)
+            scores::expect_on_medium(*started->medium, path);
+        if (::chdir(path.c_str()) != 0)
+            throw scores::ScoreError(scores::Step::check_target, errno, "cannot go back to the folder it started in");
+    } catch (const scores::ScoreError& e) {
+        throw e.in_file(remembered_file());
+    }
+}
+
+// A link onto a stick: its target's folder on the medium start-up saw.
+void expect_target_on_its_medium()
+{
+    if (!started->target_medium)
+        return;
+    const std::optional<std::string> target = link_target();
+    if (!target)
+        return;
+    try {
+        scores::expect_on_medium(*started->target_medium, scores::folder_of(*target));
+    } catch (const scores::ScoreError& e) {
+        throw e.in_file(*target);
+    }
 }
 
 } // namespace
@@ -38,7 +121,9 @@ std::optional<Identity> identity_of_here()
 void remember_working_folder()
 {
     remembered = QDir::currentPath();
-    started_in = identity_of_here();
+    started.reset();
+    if (const std::optional<Identity> here = identity_of_here())
+        started = Started{*here, scores::medium_of(remembered_path()), link_target_medium()};
 }
 
 const QString& working_folder()
@@ -48,12 +133,13 @@ const QString& working_folder()
 
 FolderFound return_to_working_folder()
 {
-    if (remembered.isEmpty() || !started_in || identity_of_here() == started_in)
+    if (remembered.isEmpty() || !started)
         return FolderFound::as_started;
-    if (::chdir(QFile::encodeName(remembered).constData()) != 0)
-        throw scores::ScoreError(scores::Step::check_target, errno, "cannot go back to the folder it started in")
-            .in_file(QFile::encodeName(QDir(remembered).filePath(QStringLiteral("zsm1.pkl"))).toStdString());
-    return identity_of_here() == started_in ? FolderFound::as_started : FolderFound::put_back;
+    const std::string path = remembered_path();
+    if (!works_where_started(path))
+        go_back(path);
+    expect_target_on_its_medium();
+    return identity_of_here() == started->folder ? FolderFound::as_started : FolderFound::put_back;
 }
 
 } // namespace classroom

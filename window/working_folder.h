@@ -7,7 +7,9 @@
 namespace classroom {
 
 // The folder the program was started in, which holds the score file by its
-// bare name. Start-up remembers its full path and its device and inode once.
+// bare name. Start-up remembers its full path, its device and inode and the
+// medium it is on (the disk, or the stick mounted above it), and the medium
+// of the score file's link target, once.
 void remember_working_folder();
 
 // The remembered full path; empty until start-up remembered it.
@@ -22,10 +24,15 @@ enum class FolderFound : std::uint8_t {
 };
 
 // The save's first step: back to the folder start-up used. A process still
-// working there stays; one working elsewhere goes back to the remembered
-// path. Nothing changes before start-up remembered a folder. Throws
-// ScoreError naming the score file there, with the errno of the failed
-// chdir, where nothing stands at that path (the stick is still out).
+// working there, which is still the folder at the remembered path, stays;
+// otherwise it goes back to that path, but only onto the medium start-up
+// saw: the same device, or a stick of the same kind mounted at the same
+// place. A pulled-out stick leaves the computer's own folder where it was
+// mounted, and nothing is ever saved there. A link's target is checked the
+// same way. Nothing changes before start-up remembered a folder. Throws
+// ScoreError naming the score file there (the link's target): ENODEV where
+// the stick is out and the computer's own folder stands at its place, the
+// errno of the stat or chdir that failed where nothing stands at the path.
 FolderFound return_to_working_folder();
 
 } // namespace classroom

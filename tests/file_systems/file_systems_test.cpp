@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -106,6 +107,7 @@ protected:
     }
 
     Stick& stick() { return *stick_; }
+    const BenchFolder& bench() const { return *bench_; }
 
     void save_first_lesson()
     {
@@ -243,6 +245,15 @@ TEST_P(OnEach, AStickPulledOutMidLessonTakesTheSaveWhenPutBack)
     }
 }
 
+// Where a lesson works when its file is at the stick's root: in that root,
+// or in a folder on the computer whose zsm1.pkl is a link onto the stick.
+struct RootLayout {
+    const char* name;
+    bool linked;
+};
+
+const RootLayout root_layouts[] = {{"working at the root", false}, {"a link onto the root", true}};
+
 // The class's file at the stick's root, the stick pulled out: the folder it
 // was mounted on is still there, empty, on the computer's own disk. "关闭"
 // must not save there, where nobody would look for the lesson: it fails
@@ -252,21 +263,33 @@ TEST_P(OnEach, AStickPulledOutFromUnderItsRootFolderTakesTheSaveNotTheComputer)
     if (const std::string reason = stick().cannot_pull_out(); !reason.empty())
         GTEST_SKIP() << reason;
     const std::string root = stick().place();
-    const Closed first = whole_lesson(root, first_lesson);
-    ASSERT_TRUE(first.saved) << first;
-    LessonCopy lesson(root, second_lesson);
-    stick().pull_out();
-    std::this_thread::sleep_for(a_while.time);
+    for (const RootLayout& layout : root_layouts) {
+        SCOPED_TRACE(layout.name);
+        std::remove((root + "/" + scores::score_file_name).c_str());
+        const Closed first = whole_lesson(root, first_lesson);
+        ASSERT_TRUE(first.saved) << first;
+        std::string works_in = root;
+        if (layout.linked) {
+            works_in = bench().folder("linked");
+            ASSERT_EQ(::symlink((root + "/" + scores::score_file_name).c_str(),
+                                (works_in + "/" + scores::score_file_name).c_str()),
+                      0);
+        }
+        LessonCopy lesson(works_in, second_lesson);
+        stick().pull_out();
+        std::this_thread::sleep_for(a_while.time);
 
-    const Closed out = lesson.close();
-    RecordProperty("pulled_out_at_root", out.words);
-    EXPECT_FALSE(out.saved) << out;
-    ASSERT_EQ(entries_of(root), std::vector<std::string>{}) << "saved on the computer's own disk, where the stick was";
+        const Closed out = lesson.close();
+        RecordProperty(std::string("pulled_out_at_root, ") + layout.name, out.words);
+        EXPECT_FALSE(out.saved) << out;
+        ASSERT_EQ(entries_of(root), std::vector<std::string>{})
+            << "saved on the computer's own disk, where the stick was";
 
-    stick().put_back();
-    const Closed back = lesson.close();
-    ASSERT_TRUE(back.saved) << back;
-    expect_folder_holds(root, after({&first_lesson, &second_lesson}), {"CLASS", scores::score_file_name});
+        stick().put_back();
+        const Closed back = lesson.close();
+        ASSERT_TRUE(back.saved) << back;
+        expect_folder_holds(root, after({&first_lesson, &second_lesson}), {"CLASS", scores::score_file_name});
+    }
 }
 
 struct TwoCopies {
