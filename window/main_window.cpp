@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "banner_frame.h"
 #include "relief.h"
 #include "roster.h"
 
@@ -149,6 +150,7 @@ void build_main_window()
 
     label1 = add_label((std::string(scores::school) + " 天天进步").c_str(), 24, Qt::blue, 0, 0, 4);
     prepare_banner_palette(label1);
+    draw_banner_frame_quickly(label1);
     set_relief(label1, QStringLiteral("raised"));
 
     color = QString();
