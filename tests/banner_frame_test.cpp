@@ -1,13 +1,17 @@
 // The banner's frame, filled band by band, has every pixel of the frame the
 // style draws line by line: in each relief, at the banner's size and at
-// sizes where the bands nearly meet, and through a scaled painter.
+// sizes where the bands nearly meet, and through a scaled painter. CTest runs
+// it in the Fusion style and again in the Windows style; any other style
+// draws the banner itself.
 #include "banner_frame.h"
 #include "relief.h"
 
 #include <QApplication>
+#include <QCommonStyle>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QTest>
 
@@ -46,9 +50,12 @@ class BannerFrameTest : public QObject {
 private slots:
     void the_style_draws_the_common_way()
     {
-        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        const QString style = QApplication::style()->name();
+        QVERIFY2(style == QLatin1String("fusion") || style == QLatin1String("windows"), qPrintable(style));
         const auto quick = banner(QStringLiteral("raised"), QSize(408, 154), true);
-        QVERIFY(quick->style() != QApplication::style());
+        const auto* proxy = qobject_cast<QProxyStyle*>(quick->style());
+        QVERIFY(proxy);
+        QCOMPARE(proxy->baseStyle()->name(), style);
         QCOMPARE(quick->style()->parent(), quick.get());
     }
 
@@ -75,6 +82,14 @@ private slots:
         const QImage expected = painted(*drawn_by_style, scale);
         QVERIFY(expected.pixelColor(0, 0) != QColor(Qt::magenta));
         QCOMPARE(painted(*filled, scale), expected);
+    }
+
+    // Last: it replaces the application's style.
+    void another_style_draws_the_banner_itself()
+    {
+        QApplication::setStyle(new QCommonStyle);
+        const auto label = banner(QStringLiteral("raised"), QSize(408, 154), true);
+        QCOMPARE(label->style(), QApplication::style());
     }
 };
 
