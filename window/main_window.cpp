@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "banner_frame.h"
 #include "class_start.h"
 #include "relief.h"
 #include "roster.h"
@@ -153,6 +154,7 @@ void build_main_window()
     const std::string school = own_class ? own_class->school : std::string(scores::school);
     label1 = add_label((school + " 天天进步").c_str(), 24, Qt::blue, 0, 0, 4);
     prepare_banner_palette(label1);
+    draw_banner_frame_quickly(label1);
     set_relief(label1, QStringLiteral("raised"));
 
     color = QString();
