@@ -266,6 +266,12 @@ TEST_F(ClassCommands, TheExportForAClassTakesItsFolderNamesAndSchool)
     write_all(record.scores_folder.toStdString() + "/zsm1.pkl",
               testing_support::bytes("80 04 95 0C 00 00 00 00 00 00 00 7D 94 8C 03 61 62 63 94 4B 05 73 2E"));
     EXPECT_EQ(exported(), "\xEF\xBB\xBF序号,姓名,分数,名次\r\n1,abc,5,1\r\n");
+    // A relative name is of the folder the command ran in, not the class's.
+    const Ran relative = run(CHENGZHANG_PROGRAM, {QStringLiteral("--class"), record.id, QStringLiteral("--export"),
+                                                  QStringLiteral("相对.csv")});
+    EXPECT_EQ(relative.status, 0) << relative.err;
+    EXPECT_EQ(read_all(home.file("相对.csv")), "\xEF\xBB\xBF序号,姓名,分数,名次\r\n1,abc,5,1\r\n");
+    EXPECT_FALSE(QFile::exists(record.scores_folder + QStringLiteral("/相对.csv")));
     const Ran unknown = run(CHENGZHANG_PROGRAM, {QStringLiteral("--class"), QStringLiteral("class-00000000"),
                                                  QStringLiteral("--export"), QString::fromStdString(sheet)});
     EXPECT_EQ(unknown.status, 1);

@@ -16,10 +16,12 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,14 +36,22 @@ struct Outcome {
     std::string err;
 };
 
+struct Run {
+    bool as_nobody = false;
+    std::string temporary_folder;  // TMPDIR of the program, when not empty
+};
+
 // The program in `folder` with nothing of a desktop in its environment.
-Outcome export_in(const std::string& folder, const std::string& file, bool as_nobody = false)
+Outcome export_in(const std::string& folder, const std::string& file, const Run& how = {})
 {
+    const bool as_nobody = how.as_nobody;
     QProcess program;
     program.setWorkingDirectory(QString::fromStdString(folder));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LC_ALL"})
         environment.remove(QString::fromLatin1(name));
+    if (!how.temporary_folder.empty())
+        environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(how.temporary_folder));
     program.setProcessEnvironment(environment);
     QStringList arguments{QStringLiteral(CHENGZHANG_PROGRAM), QStringLiteral("--export"), QString::fromStdString(file)};
     if (as_nobody)
@@ -338,19 +348,41 @@ TEST(ExportCommand, RefusesADamagedScoreFile)
     EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
 }
 
+// What a failure line says beyond the paths and file names it quotes (and
+// the suffixes it asks for): the teacher reads no English. Longer quotes
+// go first, so that a folder goes with the file in it.
+std::string latin_beyond(std::string line, std::vector<std::string> quoted)
+{
+    std::sort(quoted.begin(), quoted.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& text : quoted)
+        for (std::size_t at; !text.empty() && (at = line.find(text)) != std::string::npos;)
+            line.erase(at, text.size());
+    std::string latin;
+    for (const char c : line)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            latin += c;
+    return latin;
+}
+
 struct Refusal {
     const char* title;
     std::string target;
     const char* words;
 };
 
-// Targets that cannot be written: one line of Chinese, exit 1, nothing left.
+// Targets that cannot be written: one line of Chinese, exit 1, nothing left,
+// and a FIFO there or at a link's end stays a FIFO.
 TEST(ExportCommand, RefusedTargetsLeaveNothing)
 {
     const ScoreFolder folder({{U"张三", 5, 1}});
     write_all(folder.dir.file("plain"), "x");
     ASSERT_EQ(::mkdir(folder.dir.file("taken.xlsx").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(folder.dir.file("pipe.csv").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(folder.dir.file("pipe.xlsx").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("pipe.xlsx", folder.dir.file("link.xlsx").c_str()), 0);
     const std::vector<Refusal> refusals = {
+        {"a FIFO", "pipe.csv", "pipe.csv 不是普通文件，请换一个文件名"},
+        {"a link to a FIFO", "link.xlsx", "link.xlsx 不是普通文件，请换一个文件名"},
         {"under a file", "plain/a.xlsx", "不是一个文件夹"},
         {"a missing folder", "missing/a.csv", "不存在"},
         {"a name too long", std::string(300, 'a') + ".csv", "文件名太长"},
@@ -365,9 +397,16 @@ TEST(ExportCommand, RefusedTargetsLeaveNothing)
         EXPECT_EQ(run.err.rfind("没有导出表格：", 0), 0u) << run.err;
         EXPECT_NE(run.err.find(r.words), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        const std::string full = folder.dir.file(r.target);
+        EXPECT_EQ(latin_beyond(run.err, {full, full.substr(0, full.rfind('/')), ".xlsx", ".csv"}), "") << run.err;
         EXPECT_EQ(entries_of(folder.dir.path()), before);
     }
     EXPECT_EQ(read_all(folder.dir.file("plain")), "x");
+    for (const char* fifo : {"pipe.csv", "pipe.xlsx"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(folder.dir.file(fifo).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << fifo;
+    }
 }
 
 // The old file stays whole and no new file is left beside it.
@@ -385,8 +424,33 @@ TEST(ExportCommand, FullDiskKeepsTheOldFile)
     ::umount2(disk.c_str(), MNT_DETACH);
     EXPECT_TRUE(run.finished && run.status == 1);
     EXPECT_NE(run.err.find("磁盘已满"), std::string::npos) << run.err;
+    EXPECT_EQ(latin_beyond(run.err, {disk}), "") << run.err;
     EXPECT_EQ(kept, "old");
     EXPECT_EQ(left, std::vector<std::string>{"a.xlsx"});
+}
+
+// The workbook takes shape on the target's disk: a full temporary folder
+// of the system does not stop it, and nothing of it stays beside the target.
+TEST(ExportCommand, FullTemporaryFolderStillExports)
+{
+    const ScoreFolder folder(falling(2000, 1));
+    const std::string temporary = folder.dir.file("tmp");
+    ASSERT_EQ(::mkdir(temporary.c_str(), 0755), 0);
+    if (::mount("tmpfs", temporary.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    const std::string filler = temporary + "/filler";
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(4096, 'x');
+    while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+    const Outcome run = export_in(folder.dir.path(), "a.xlsx", {.as_nobody = false, .temporary_folder = temporary});
+    const std::vector<std::string> left = entries_of(temporary);
+    ::umount2(temporary.c_str(), MNT_DETACH);
+    EXPECT_TRUE(run.finished && run.status == 0) << run.err;
+    EXPECT_EQ(left, std::vector<std::string>{"filler"});
+    EXPECT_EQ(entries_of(folder.dir.path()), (std::vector<std::string>{"a.xlsx", "tmp", "zsm1.pkl"}));
+    EXPECT_EQ(read_back(folder.dir.file("a.xlsx"))["rows"].toArray().size(), 2003);
 }
 
 // Permission bits do not stop root: the folder refuses the user nobody.
@@ -397,7 +461,7 @@ TEST(ExportCommand, FolderWithoutTheRightToWrite)
     const ScoreFolder folder({{U"张三", 5, 1}});
     ASSERT_EQ(::chmod(folder.dir.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(folder.dir.file("zsm1.pkl").c_str(), 0644), 0);
-    const Outcome run = export_in(folder.dir.path(), "a.xlsx", true);
+    const Outcome run = export_in(folder.dir.path(), "a.xlsx", {.as_nobody = true, .temporary_folder = {}});
     EXPECT_TRUE(run.finished && run.status == 1);
     EXPECT_NE(run.err.find("没有权限在这个文件夹里写文件"), std::string::npos) << run.err;
     EXPECT_EQ(entries_of(folder.dir.path()), std::vector<std::string>{"zsm1.pkl"});

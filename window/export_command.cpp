@@ -9,6 +9,7 @@
 #include "score_file.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -42,8 +43,11 @@ void read_table()
         chengji = std::move(*loaded);
 }
 
+// A relative `path` names a file of the folder the command ran in, not of
+// the class's scores folder that it then goes into.
 int export_to(const QString& path, const std::optional<QString>& class_id)
 {
+    const QString target = QFileInfo(path).absoluteFilePath();
     QCoreApplication app(core_argc, core_argv);
     try {
         if (class_id)
@@ -53,7 +57,7 @@ int export_to(const QString& path, const std::optional<QString>& class_id)
         return fail_before_export(start_up_failure_words(e));
     }
     try {
-        const QString failure = chart_facility().export_table(chart_points(), table_heading(), path);
+        const QString failure = chart_facility().export_table(chart_points(), table_heading(), target);
         return failure.isEmpty() ? 0 : fail(failure);
     } catch (const std::exception& e) {
         return fail_before_export(action_failure_words(e));

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 
 namespace classroom {
@@ -23,9 +22,13 @@ QString folder_of(const QString& path)
     return QFileInfo(path).absolutePath();
 }
 
+// The system's own text of an error is English without a locale: the
+// teacher gets the error's number, which a helper can look up.
 QString disk_cause(const scores::ScoreError& e, const QString& path)
 {
     const QString folder = folder_of(path);
+    if (e.step() == scores::Step::not_a_file)
+        return QStringLiteral("%1 不是普通文件，请换一个文件名").arg(full_path(path));
     switch (e.error_number()) {
     case ENOSPC:
     case EDQUOT:
@@ -52,12 +55,11 @@ QString disk_cause(const scores::ScoreError& e, const QString& path)
     case ELOOP:
         return QStringLiteral("%1 是一个绕回自己的链接").arg(full_path(path));
     case 0:
-        return QStringLiteral("写文件时出错（%1）：%2").arg(full_path(path), QString::fromStdString(e.cause()));
+        return QStringLiteral("写文件时出错（%1）").arg(full_path(path));
     default:
         break;
     }
-    return QStringLiteral("写文件时出错（%1）：%2")
-        .arg(full_path(path), QString::fromLocal8Bit(std::strerror(e.error_number())));
+    return QStringLiteral("写文件时出错（%1），系统错误号 %2").arg(full_path(path)).arg(e.error_number());
 }
 
 QString cause(const std::exception& failure, const QString& path)
@@ -68,7 +70,7 @@ QString cause(const std::exception& failure, const QString& path)
         return e->words();
     if (dynamic_cast<const std::bad_alloc*>(&failure))
         return QStringLiteral("电脑的内存不够用");
-    return QString::fromUtf8(failure.what());
+    return QStringLiteral("程序出了意外的错误");
 }
 
 } // namespace

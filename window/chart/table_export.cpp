@@ -1,36 +1,76 @@
 #include "table_export.h"
 
 #include "csv_sheet.h"
+#include "file_kind.h"
+#include "held_messages.h"
 #include "new_file.h"
 #include "sheet_error.h"
+#include "work_folder.h"
 #include "xlsx_sheet.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
+#include <cerrno>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace classroom {
 
 namespace {
 
-// The workbook library writes only to a named file: it writes into a
-// folder of its own, and the bytes then take the same way as a CSV's.
-QByteArray xlsx_bytes(const QList<ChartPoint>& points, const TableHeading& heading, const QDate& date)
+// The workbook as the library left it; a failure carries the errno.
+QByteArray read_back(const std::string& path)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        throw SheetError("cannot make a temporary folder: " + folder.errorString().toStdString(),
-                         QStringLiteral("临时文件夹 %1 不能用（%2）").arg(QDir::tempPath(), folder.errorString()));
-    const QString path = folder.filePath(QStringLiteral("sheet.xlsx"));
-    write_xlsx(path, points, heading, date);
-    QFile written(path);
-    if (!written.open(QIODevice::ReadOnly))
-        throw SheetError("cannot read back " + path.toStdString() + ": " + written.errorString().toStdString(),
-                         QStringLiteral("生成表格时出错（%1）").arg(written.errorString()));
-    return written.readAll();
+    scores::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
+        throw scores::ScoreError(scores::Step::read, errno, "cannot open the workbook " + path);
+    QByteArray bytes;
+    char block[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), block, sizeof block);
+        if (got == 0)
+            return bytes;
+        if (got < 0 && errno != EINTR)
+            throw scores::ScoreError(scores::Step::read, errno, "cannot read back the workbook " + path);
+        if (got > 0)
+            bytes.append(block, qsizetype(got));
+    }
+}
+
+// The workbook library writes only to a named file: it writes into a
+// folder beside the target, and the bytes then take the same way as a CSV's.
+QByteArray xlsx_bytes(const QList<ChartPoint>& points, const TableHeading& heading, const QDate& date,
+                      const std::string& target)
+{
+    const WorkFolder folder(target);
+    const std::string path = folder.path() + "/sheet.xlsx";
+    {
+        const HeldMessages quiet;
+        write_xlsx(QFile::decodeName(path.c_str()), points, heading, date);
+    }
+    return read_back(path);
+}
+
+// Only a regular file is replaced: a rename over a FIFO or a device would
+// put a file where something else of the system stood.
+void require_regular_or_nothing(const std::string& target)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw scores::ScoreError(scores::Step::examine, errno, "cannot examine " + target);
+    }
+    if (S_ISDIR(st.st_mode))
+        throw scores::ScoreError(scores::Step::check_target, EISDIR, "cannot export over " + target);
+    if (!S_ISREG(st.st_mode))
+        throw scores::ScoreError(scores::Step::not_a_file, 0,
+                                 "cannot export over " + target + ": it is " + scores::file_kind(st.st_mode) +
+                                     ", not a regular file");
 }
 
 // An export has no old file to keep in place: where the folder takes no new
@@ -64,8 +104,11 @@ void write_sheet_file(const QList<ChartPoint>& points, const TableHeading& headi
     if (!format)
         throw SheetError("neither .xlsx nor .csv: " + path.toStdString(),
                          QStringLiteral("文件名要以 .xlsx 或 .csv 结尾"));
-    const QByteArray bytes = *format == SheetFormat::csv ? csv_bytes(points) : xlsx_bytes(points, heading, date);
-    write_beside(scores::follow_links(QFile::encodeName(path).toStdString()), bytes);
+    const std::string target = scores::follow_links(QFile::encodeName(path).toStdString());
+    require_regular_or_nothing(target);
+    const QByteArray bytes =
+        *format == SheetFormat::csv ? csv_bytes(points) : xlsx_bytes(points, heading, date, target);
+    write_beside(target, bytes);
 }
 
 } // namespace classroom

@@ -1,15 +1,18 @@
 #include "xlsx_sheet.h"
 
+#include "error.h"
 #include "score_sheet.h"
 #include "sheet_error.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -37,7 +40,7 @@ void check(lxw_error result, lxw_row_t row)
     const std::string report = "row " + std::to_string(row + 1) + ": " + lxw_strerror(result);
     if (result == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
         throw SheetError(report, QStringLiteral("第 %1 行的名字太长，表格的一格放不下").arg(row + 1));
-    throw SheetError(report, QStringLiteral("生成表格时出错（第 %1 行：%2）").arg(row + 1).arg(lxw_strerror(result)));
+    throw SheetError(report, QStringLiteral("生成表格时出错（第 %1 行）").arg(row + 1));
 }
 
 // The format writes a character that XML cannot hold as _xHHHH_, and the
@@ -115,12 +118,46 @@ void write_rows(lxw_worksheet* sheet, const QList<ChartPoint>& points)
     }
 }
 
+// The library's failures of a file leave the system's errno: a full disk
+// then says so in the teacher's words as any other export's would.
+bool is_file_failure(lxw_error result)
+{
+    switch (result) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void close_workbook(Workbook book)
+{
+    errno = 0;
+    const lxw_error closed = workbook_close(book.release());
+    const int error = errno;
+    if (closed == LXW_NO_ERROR)
+        return;
+    const std::string report = std::string("cannot write the workbook: ") + lxw_strerror(closed);
+    if (is_file_failure(closed) && error != 0)
+        throw scores::ScoreError(scores::Step::write, error, report);
+    throw SheetError(report, QStringLiteral("生成表格时出错"));
+}
+
 } // namespace
 
 void write_xlsx(const QString& path, const QList<ChartPoint>& points, const TableHeading& heading,
                 const QDate& date)
 {
-    Workbook book(workbook_new(QFile::encodeName(path).constData()));
+    const QByteArray file = QFile::encodeName(path);
+    QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options{};
+    options.tmpdir = folder.data();
+    Workbook book(workbook_new_opt(file.constData(), &options));
     if (!book)
         throw SheetError("cannot start a workbook at " + path.toStdString(), QStringLiteral("生成表格时出错"));
     lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "成绩");
@@ -136,10 +173,7 @@ void write_xlsx(const QString& path, const QList<ChartPoint>& points, const Tabl
     worksheet_freeze_panes(sheet, first_row, 0);
     set_widths(sheet, points);
     set_up_printing(sheet);
-    const lxw_error closed = workbook_close(book.release());
-    if (closed != LXW_NO_ERROR)
-        throw SheetError(std::string("cannot write the workbook: ") + lxw_strerror(closed),
-                         QStringLiteral("生成表格时出错（%1）").arg(lxw_strerror(closed)));
+    close_workbook(std::move(book));
 }
 
 } // namespace classroom
