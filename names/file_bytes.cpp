@@ -30,8 +30,8 @@ private:
     int fd_;
 };
 
-// errno for a file that cannot be read as a file, or 0; a folder opens
-// read-only and fails only when read.
+// errno for a file that cannot be read as a file, or 0: a folder opens
+// read-only, and the libraries would read it as a broken file.
 int stat_error(int fd, struct stat& status)
 {
     if (::fstat(fd, &status) != 0)
@@ -60,12 +60,10 @@ QString size_words(qint64 bytes)
 
 FileBytes read_file_bytes(const QString& path, qint64 most, const QString& what)
 {
+    // A folder opens and fails at the read, with EISDIR.
     const ReadFd in(path);
-    struct stat status {};
     if (in.fd() < 0)
         return failed(what, errno);
-    if (const int error = stat_error(in.fd(), status); error != 0)
-        return failed(what, error);
     // A pipe or a growing file has no size to trust: at most one byte
     // beyond the limit is read either way.
     QByteArray bytes(most + 1, Qt::Uninitialized);

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -375,4 +376,10 @@ TEST(NamesFromSpreadsheets, TakeTheOtherSpreadsheetUnderAWrongSuffix)
               QStringList{"无.xlsx: 无法读取名单文件：文件或文件夹不存在"});
     EXPECT_EQ(read_names_file(QString::fromStdString(dir.file("无.xls")), false, "无.xls").faults,
               QStringList{"无.xls: 无法读取名单文件：文件或文件夹不存在"});
+    // A folder opens for reading; the libraries must not be given it.
+    for (const char* folder : {"夹.xlsx", "夹.xls"}) {
+        ASSERT_EQ(::mkdir(dir.file(folder).c_str(), 0700), 0);
+        EXPECT_EQ(read_names_file(QString::fromStdString(dir.file(folder)), false, folder).faults,
+                  QStringList{QString::fromUtf8(folder) + ": 无法读取名单文件：这是一个文件夹，不是文件"});
+    }
 }

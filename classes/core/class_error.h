@@ -7,8 +7,8 @@
 namespace classes {
 
 // A class that cannot be made, read, changed or removed: the file or folder
-// concerned and the cause in the teacher's words (a system call's cause
-// says what the system reported, in Chinese), so that the window, the commands and the main
+// concerned and the cause in the teacher's words (a system call's errno
+// said in Chinese), so that the window, the commands and the main
 // program's start-up say the same.
 class ClassError : public std::runtime_error {
 public:
