@@ -107,6 +107,14 @@ std::optional<ClassRecord> named_class(const QString& name)
     return record;
 }
 
+// Where the scores stay; a class of damaged settings no longer says.
+QString scores_kept(const ClassRecord& record)
+{
+    if (record.scores_folder.isEmpty())
+        return QStringLiteral("成绩没有删除；用原来的班级名称再建一个班级，就会接着用原来的成绩");
+    return QStringLiteral("成绩仍在 ") + record.scores_folder;
+}
+
 int update(const QString& name, const QString& file)
 {
     const std::optional<ClassRecord> record = named_class(name);
@@ -132,20 +140,24 @@ int update(const QString& name, const QString& file)
 
 int remove(const QString& name)
 {
-    const std::optional<ClassRecord> record = named_class(name);
-    if (!record)
+    const std::optional<ClassRecord> record = find_removable(name);
+    if (!record) {
+        say(stderr, QStringLiteral("没有叫“%1”的班级（--list 列出所有班级）").arg(name));
         return refused;
+    }
     remove_class(*record);
-    say(stdout, QStringLiteral("已删除班级“%1”的菜单项和名单；成绩仍在 %2").arg(record->name, record->scores_folder));
+    say(stdout, QStringLiteral("已删除班级“%1”的菜单项和名单；").arg(record->name) + scores_kept(*record));
     return 0;
 }
 
 // One line a class: name, number of names, scores folder, menu entry,
-// separated by tabs for scripts.
+// separated by tabs for scripts. A class of damaged settings shows its id.
 int list()
 {
     for (const ListedClass& listed : list_classes()) {
-        const QString count = listed.fault.isEmpty() ? QString::number(listed.names) : QStringLiteral("名单有问题");
+        const QString count = listed.settings_damaged ? QStringLiteral("设置已损坏")
+                              : listed.fault.isEmpty() ? QString::number(listed.names)
+                                                       : QStringLiteral("名单有问题");
         say(stdout, QStringList{listed.record.name, count, listed.record.scores_folder,
                                 menu_entry_path(listed.record.id)}.join(u'\t'));
         if (!listed.fault.isEmpty())

@@ -1,8 +1,55 @@
 #include "file_bytes.h"
 
+#include "system_words.h"
+
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace names {
+
+namespace {
+
+// A file opened for reading; closed on every way out.
+class ReadFd {
+public:
+    explicit ReadFd(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~ReadFd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ReadFd(const ReadFd&) = delete;
+    ReadFd& operator=(const ReadFd&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// errno for a file that cannot be read as a file, or 0: a folder opens
+// read-only, and the libraries would read it as a broken file.
+int stat_error(int fd, struct stat& status)
+{
+    if (::fstat(fd, &status) != 0)
+        return errno;
+    return S_ISDIR(status.st_mode) ? EISDIR : 0;
+}
+
+FileBytes failed(const QString& what, int error)
+{
+    return {{}, QStringLiteral("无法读取") + what + QStringLiteral("：") + system_words(error), error};
+}
+
+QString too_big(qint64 most)
+{
+    return QStringLiteral("文件太大（超过 %1），不像是一个名单文件").arg(size_words(most));
+}
+
+} // namespace
 
 QString size_words(qint64 bytes)
 {
@@ -11,19 +58,43 @@ QString size_words(qint64 bytes)
     return QStringLiteral("%1 KB").arg(bytes / 1024);
 }
 
-FileBytes read_file_bytes(const QString& path, qint64 most)
+FileBytes read_file_bytes(const QString& path, qint64 most, const QString& what)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("无法读取名单文件：") + in.errorString()};
+    // A folder opens and fails at the read, with EISDIR.
+    const ReadFd in(path);
+    if (in.fd() < 0)
+        return failed(what, errno);
     // A pipe or a growing file has no size to trust: at most one byte
     // beyond the limit is read either way.
-    QByteArray bytes = in.read(most + 1);
-    if (in.error() != QFileDevice::NoError)
-        return {{}, QStringLiteral("无法读取名单文件：") + in.errorString()};
-    if (bytes.size() > most)
-        return {{}, QStringLiteral("文件太大（超过 %1），不像是一个名单文件").arg(size_words(most))};
-    return {bytes, {}};
+    QByteArray bytes(most + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(in.fd(), bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failed(what, errno);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > most)
+        return {{}, too_big(most), 0};
+    bytes.truncate(got);
+    return {bytes, {}, 0};
+}
+
+QString unreadable_fault(const QString& path, qint64 most)
+{
+    const ReadFd in(path);
+    struct stat status {};
+    if (in.fd() < 0)
+        return failed(QStringLiteral("名单文件"), errno).fault;
+    if (const int error = stat_error(in.fd(), status); error != 0)
+        return failed(QStringLiteral("名单文件"), error).fault;
+    if (status.st_size > most)
+        return too_big(most);
+    return {};
 }
 
 } // namespace names

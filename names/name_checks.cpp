@@ -86,6 +86,11 @@ QString NameChecks::cause_against(const QString& name) const
             return QStringLiteral("这一行像是表格的一行（含有逗号、顿号或制表符）；名单文件每行只写一个名字，请只保留姓名那一列");
         return QStringLiteral("这一格含有逗号、顿号或制表符，像是几个名字写在一格里；每格只写一个名字");
     }
+    // A class keeps its names one a line, where "#" begins a comment: such
+    // a name would be shown now and lost when the class starts. Text files
+    // skip these lines before they come here.
+    if (name.startsWith(u'#'))
+        return here + QStringLiteral("以 # 开头（可能是表格的错误值，如 #N/A）；以 # 开头的不能当名字，请改好这一格");
     if (const auto [position, code] = first_of(name, QChar::Other_Control); position != 0)
         return here + QStringLiteral("的第 %1 个字符是控制字符 %2，请删去它").arg(position).arg(code_point(code));
     if (const auto [position, code] = first_of(name, QChar::Other_Format); position != 0)

@@ -1,6 +1,7 @@
 #include "xls_sheet.h"
 
 #include "file_bytes.h"
+#include "system_words.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <csignal>
 #include <fcntl.h>
-#include <cstring>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,7 +52,7 @@ QString freexl_words(int code)
     case FREEXL_CFBF_SEEK_ERROR:
         return QStringLiteral("不是 .xls 表格，或文件已损坏");
     default:
-        return QStringLiteral("文件已损坏（libfreexl 错误 %1）").arg(code);
+        return QStringLiteral("不是 .xls 表格，或文件已损坏（错误号 %1）").arg(code);
     }
 }
 
@@ -217,20 +217,17 @@ SheetRead read_xls_here(const QString& path)
 
 SheetRead read_xls_file(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("无法读取名单文件：") + file.errorString()};
-    if (file.size() > xls_file_most)
-        return {{}, QStringLiteral("文件太大（超过 %1），不像是一个名单文件").arg(size_words(xls_file_most))};
+    if (const QString fault = unreadable_fault(path, xls_file_most); !fault.isEmpty())
+        return {{}, fault};
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
-        return {{}, QStringLiteral("无法读取表格：") + QString::fromLocal8Bit(std::strerror(errno))};
+        return {{}, QStringLiteral("无法读取表格：") + system_words(errno)};
     const pid_t child = ::fork();
     if (child < 0) {
         const int error = errno;
         ::close(pipe_fds[0]);
         ::close(pipe_fds[1]);
-        return {{}, QStringLiteral("无法读取表格：") + QString::fromLocal8Bit(std::strerror(error))};
+        return {{}, QStringLiteral("无法读取表格：") + system_words(error)};
     }
     if (child == 0) {
         ::close(pipe_fds[0]);

@@ -1,10 +1,10 @@
 #include "xlsx_part.h"
 
 #include "file_bytes.h"
+#include "system_words.h"
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 namespace names {
 
@@ -30,9 +30,9 @@ QString zip_words(int code)
     case ZIP_ER_WRONGPASSWD:
         return QStringLiteral("文件设了密码；请在表格程序里去掉密码后另存一份");
     case ZIP_ER_READ:
-        return QStringLiteral("读取出错：") + QString::fromLocal8Bit(std::strerror(errno));
+        return QStringLiteral("读取出错：") + system_words(errno);
     default:
-        return QStringLiteral("libzip 错误 %1").arg(code);
+        return QStringLiteral("文件已损坏，或不是 .xlsx 表格（错误号 %1）").arg(code);
     }
 }
 

@@ -308,11 +308,8 @@ SheetRead opening_fault(int code)
 
 SheetRead read_xlsx_file(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("无法读取名单文件：") + file.errorString()};
-    if (file.size() > xlsx_file_most)
-        return {{}, QStringLiteral("文件太大（超过 %1），不像是一个名单文件").arg(size_words(xlsx_file_most))};
+    if (const QString fault = unreadable_fault(path, xlsx_file_most); !fault.isEmpty())
+        return {{}, fault};
     int code = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     return archive ? read_archive(archive) : opening_fault(code);

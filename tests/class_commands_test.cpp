@@ -206,6 +206,33 @@ TEST_F(ClassCommands, RemoveKeepsTheScoresFolderAndSaysWhere)
     EXPECT_EQ(classes_command({QStringLiteral("--list")}).out, "");
 }
 
+// A class whose settings were edited into faults is listed by its id with
+// the fault, can be removed by its id, and keeps its scores.
+TEST_F(ClassCommands, AClassOfDamagedSettingsIsListedAndRemovedByItsId)
+{
+    const classes::ClassRecord record = added();
+    const std::string scores = record.scores_folder.toStdString() + "/zsm1.pkl";
+    write_all(scores, "the lesson's scores");
+    write_all(classes::record_path(record.id).toStdString(), "{");
+    const Ran list = classes_command({QStringLiteral("--list")});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, QStringList({record.id, QStringLiteral("设置已损坏"), QString(),
+                                     classes::menu_entry_path(record.id)}).join(u'\t').toStdString() + "\n");
+    const QString fault = QString::fromStdString(list.err).remove(classes::record_path(record.id));
+    EXPECT_EQ(fault.toStdString(), ": 设置文件已损坏（第 2 个字节起读不下去）\n");
+
+    EXPECT_EQ(classes_command({QStringLiteral("--remove"), QStringLiteral("三年级二班")}).status, 2);
+    EXPECT_TRUE(QFileInfo::exists(classes::menu_entry_path(record.id)));
+    const Ran removed = classes_command({QStringLiteral("--remove"), record.id});
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_NE(removed.out.find("成绩没有删除"), std::string::npos) << removed.out;
+    EXPECT_FALSE(QFileInfo::exists(classes::menu_entry_path(record.id)));
+    EXPECT_FALSE(QFileInfo::exists(classes::icon_path(record.id)));
+    EXPECT_FALSE(QFileInfo::exists(classes::class_folder(record.id)));
+    EXPECT_EQ(read_all(scores), "the lesson's scores");
+    EXPECT_EQ(classes_command({QStringLiteral("--list")}).out, "");
+}
+
 // The main program for a class, under the offscreen platform: the listing
 // line once it is out, then stopped.
 Ran start_for_class(const QString& id)

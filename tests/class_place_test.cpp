@@ -8,11 +8,14 @@
 #include "class_store.h"
 #include "menu_entry.h"
 #include "teacher_home.h"
+#include "user_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -129,29 +132,43 @@ TEST(ClassId, IsStableAsciiAndUnique)
         EXPECT_FALSE(classes::is_class_id(QString::fromUtf8(not_an_id))) << not_an_id;
 }
 
-struct ExecCase {
+struct EntryCase {
     const char* program;
+    const char* scores_folder;
     const char* exec;
+    const char* comment;
 };
 
-TEST(MenuEntry, QuotesTheProgramAndPassesDesktopFileValidate)
+TEST(MenuEntry, EscapesTheProgramAndTheFolderAndPassesDesktopFileValidate)
 {
-    const std::vector<ExecCase> cases = {
-        {"/usr/bin/chengzhang", "Exec=/usr/bin/chengzhang --class class-1"},
-        {"/opt/成长 记录/chengzhang", "Exec=\"/opt/成长 记录/chengzhang\" --class class-1"},
-        {"/opt/a\"b$c/chengzhang", "Exec=\"/opt/a\\\\\"b\\\\$c/chengzhang\" --class class-1"},
-        {"/opt/a\\b/chengzhang", "Exec=\"/opt/a\\\\\\\\b/chengzhang\" --class class-1"},
+    const char* folder = "/home/t/文档/成长记录/三年级\\二班";
+    const char* comment = "Comment=幸运星抽签、记录奖励分值、查看成长图表；成绩保存在 /home/t/文档/成长记录/三年级\\\\二班";
+    const std::vector<EntryCase> cases = {
+        {"/usr/bin/chengzhang", folder, "Exec=/usr/bin/chengzhang --class class-1", comment},
+        {"/opt/成长 记录/chengzhang", folder, "Exec=\"/opt/成长 记录/chengzhang\" --class class-1", comment},
+        {"/opt/a\"b$c/chengzhang", folder, "Exec=\"/opt/a\\\\\"b\\\\$c/chengzhang\" --class class-1", comment},
+        {"/opt/a\\b/chengzhang", folder, "Exec=\"/opt/a\\\\\\\\b/chengzhang\" --class class-1", comment},
+        {"/opt/100%/chengzhang", folder, "Exec=/opt/100%%/chengzhang --class class-1", comment},
+        {"/opt/50% 折/chengzhang", folder, "Exec=\"/opt/50%% 折/chengzhang\" --class class-1", comment},
+        {"/usr/bin/chengzhang", "/home/t/文档\nName=假的/成长记录/二班", "Exec=/usr/bin/chengzhang --class class-1",
+         "Comment=幸运星抽签、记录奖励分值、查看成长图表；成绩保存在 /home/t/文档\\nName=假的/成长记录/二班"},
+        {"/usr/bin/chengzhang", "/home/t/文\t档\r/成长记录/二班", "Exec=/usr/bin/chengzhang --class class-1",
+         "Comment=幸运星抽签、记录奖励分值、查看成长图表；成绩保存在 /home/t/文\\t档\\r/成长记录/二班"},
     };
     testing_support::TempDir dir;
-    for (const ExecCase& c : cases) {
-        SCOPED_TRACE(c.program);
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.scores_folder);
         const classes::ClassRecord record{QStringLiteral("class-1"), QStringLiteral("三年级\\二班"), QStringLiteral("小学"),
-                                          false, QStringLiteral("/home/t/文档/成长记录/三年级\\二班")};
+                                          false, QString::fromUtf8(c.scores_folder)};
         const QByteArray text = classes::menu_entry_text(record, QString::fromUtf8(c.program));
         EXPECT_NE(text.indexOf(QByteArray(c.exec) + '\n'), -1) << text.toStdString();
+        EXPECT_NE(text.indexOf(QByteArray(c.comment) + '\n'), -1) << text.toStdString();
         EXPECT_NE(text.indexOf("Name=成长记录（三年级\\\\二班）\n"), -1) << text.toStdString();
         EXPECT_NE(text.indexOf("Icon=org.chengzhang.Chengzhang.Own.class_1\n"), -1);
         EXPECT_NE(text.indexOf("StartupWMClass=chengzhang-class-1\n"), -1);
+        // One line a key, whatever the folder holds.
+        EXPECT_EQ(text.count('\n'), 11) << text.toStdString();
+        EXPECT_EQ(text.count('\r'), 0);
         const std::string path = dir.file("org.chengzhang.Chengzhang.Own.class_1.desktop");
         write_all(path, text.toStdString());
         QProcess validate;
@@ -271,18 +288,90 @@ TEST(ClassStore, NamesMissingOrEditedIntoFaultsAreErrorsNamingTheFile)
     }
 }
 
-TEST(ClassStore, SettingsEditedIntoFaultsAreDamaged)
+// Whether the text has Latin letters once the path is taken out.
+bool latin_beyond(const QString& text, const QString& path)
 {
-    for (const char* settings : {"", "{", "[1]", "{\"name\": \"三年级二班\"}"}) {
-        SCOPED_TRACE(settings);
+    return QString(text).remove(path).contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+}
+
+struct SettingsCase {
+    const char* what;
+    std::function<void(const QString& id)> damage;
+    classes::ClassError::Kind kind;
+};
+
+// A class whose settings cannot be read is still listed by its id, with
+// the fault, and can be removed: menu entry, icon and names go, the scores
+// stay.
+TEST(ClassStore, SettingsEditedIntoFaultsAreDamagedListedAndRemovable)
+{
+    using Kind = classes::ClassError::Kind;
+    const auto written = [](const char* settings) {
+        return [settings](const QString& id) { write_all(classes::record_path(id).toStdString(), settings); };
+    };
+    const std::vector<SettingsCase> cases = {
+        {"emptied", written(""), Kind::damaged},
+        {"cut short", written("{"), Kind::damaged},
+        {"not an object", written("[1]"), Kind::damaged},
+        {"fields missing", written("{\"name\": \"三年级二班\"}"), Kind::damaged},
+        {"removed", [](const QString& id) { QFile::remove(classes::record_path(id)); }, Kind::missing},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.what);
         TeacherHome home;
-        const QString id = add(QStringLiteral("三年级二班")).id;
-        write_all(classes::record_path(id).toStdString(), settings);
+        const classes::ClassRecord made = add(QStringLiteral("三年级二班"));
+        const QString id = made.id;
+        const std::string scores = made.scores_folder.toStdString() + "/zsm1.pkl";
+        write_all(scores, "the lesson's scores");
+        c.damage(id);
         const auto error = error_of([&] { classes::read_record(id); });
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->kind(), classes::ClassError::Kind::damaged);
+        EXPECT_EQ(error->kind(), c.kind);
         EXPECT_EQ(error->path(), classes::record_path(id));
+        EXPECT_FALSE(latin_beyond(error->cause(), {})) << error->what();
+
+        const std::vector<classes::ListedClass> listed = classes::list_classes();
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_TRUE(listed[0].settings_damaged);
+        EXPECT_EQ(listed[0].record.id, id);
+        EXPECT_EQ(listed[0].record.name, id);
+        EXPECT_EQ(listed[0].fault, QString::fromStdString(error->what()));
+        EXPECT_FALSE(classes::find_class(id));
+        EXPECT_FALSE(classes::find_removable(QStringLiteral("三年级二班")));
+
+        const std::optional<classes::ClassRecord> removable = classes::find_removable(id);
+        ASSERT_TRUE(removable);
+        classes::remove_class(*removable);
+        EXPECT_FALSE(QFileInfo::exists(classes::menu_entry_path(id)));
+        EXPECT_FALSE(QFileInfo::exists(classes::icon_path(id)));
+        EXPECT_FALSE(QFileInfo::exists(classes::class_folder(id)));
+        EXPECT_TRUE(classes::list_classes().empty());
+        EXPECT_EQ(read_all(scores), "the lesson's scores");
     }
+}
+
+// The words of files that cannot be read or written are the teacher's,
+// never the system's English.
+TEST(ClassStore, FilesThatCannotBeUsedAreSaidInChinese)
+{
+    TeacherHome home;
+    const QString id = add(QStringLiteral("三年级二班")).id;
+    ASSERT_TRUE(QFile::remove(classes::names_path(id)));
+    ASSERT_TRUE(QDir().mkdir(classes::names_path(id)));
+    const auto unreadable = error_of([&] { classes::read_names(id); });
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->kind(), classes::ClassError::Kind::system);
+    EXPECT_EQ(unreadable->cause(), QStringLiteral("这是一个文件夹，不是文件"));
+
+    const auto unwritable = error_of([&] { classes::write_file(classes::class_folder(id) + "/names.txt/x/y", "张伟\n"); });
+    ASSERT_TRUE(unwritable);
+    EXPECT_EQ(unwritable->kind(), classes::ClassError::Kind::system);
+    EXPECT_EQ(unwritable->cause(), QStringLiteral("文件或文件夹不存在"));
+    const QString file = classes::record_path(id) + "/class.json";
+    const auto not_a_folder = error_of([&] { classes::write_file(file, "{}"); });
+    ASSERT_TRUE(not_a_folder);
+    EXPECT_EQ(not_a_folder->cause(), QStringLiteral("路径中有一段是文件，不是文件夹"));
+    EXPECT_FALSE(latin_beyond(QString::fromStdString(not_a_folder->what()), file));
 }
 
 struct ChangeCase {

@@ -78,6 +78,25 @@ private:
         dialog->create_button()->click();
     }
 
+    // Presses the box's button of that text; false without one.
+    static bool press(QMessageBox* box, const QString& text)
+    {
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == text) {
+                button->click();
+                return true;
+            }
+        return false;
+    }
+
+    static QPushButton* button(classes::ClassesWindow& window, const QString& text)
+    {
+        for (QPushButton* found : window.findChildren<QPushButton*>())
+            if (found->text() == text)
+                return found;
+        return nullptr;
+    }
+
 private slots:
     void init() { home = std::make_unique<TeacherHome>(); }
     void cleanup() { home.reset(); }
@@ -249,13 +268,8 @@ private slots:
         auto* box = window.findChild<QMessageBox*>();
         QVERIFY(box);
         QVERIFY(box->text().contains(record.scores_folder));
-        QPushButton* yes = nullptr;
-        for (QAbstractButton* button : box->buttons())
-            if (button->text() == QStringLiteral("删除"))
-                yes = qobject_cast<QPushButton*>(button);
-        QVERIFY(yes);
         QVERIFY(classes::list_classes().size() == 1);
-        yes->click();
+        QVERIFY(press(box, QStringLiteral("删除")));
 
         QVERIFY(classes::list_classes().empty());
         QVERIFY(!QFileInfo::exists(classes::menu_entry_path(record.id)));
@@ -263,6 +277,41 @@ private slots:
         QCOMPARE(read_all(record.scores_folder.toStdString() + "/zsm1.pkl"), std::string("the lesson's scores"));
         QCOMPARE(window.list()->topLevelItemCount(), 0);
         QVERIFY2(window.message()->text().contains(record.scores_folder), qPrintable(window.message()->text()));
+    }
+
+    // Settings that cannot be read: the class shows by its id with the
+    // fault, can only be removed, and its scores stay.
+    void damaged_settings_show_the_fault_and_allow_only_removal()
+    {
+        classes::ClassesWindow window(QStringLiteral("/usr/bin/chengzhang"));
+        make_class(window, QStringLiteral("三年级二班"));
+        const classes::ClassRecord record = classes::list_classes().at(0).record;
+        const std::string scores = record.scores_folder.toStdString() + "/zsm1.pkl";
+        write_all(scores, "the lesson's scores");
+        write_all(classes::record_path(record.id).toStdString(), "[1]");
+        window.refresh();
+
+        QCOMPARE(window.list()->topLevelItemCount(), 1);
+        QTreeWidgetItem* item = window.list()->topLevelItem(0);
+        QCOMPARE(item->text(0), record.id);
+        QCOMPARE(item->text(1), QStringLiteral("设置已损坏"));
+        QCOMPARE(item->toolTip(0), classes::record_path(record.id) + QStringLiteral(": 设置文件已损坏"));
+        QVERIFY(item->isSelected());
+        QVERIFY(!button(window, QStringLiteral("更新名单…"))->isEnabled());
+        QVERIFY(!button(window, QStringLiteral("打开"))->isEnabled());
+        QVERIFY(button(window, QStringLiteral("删除班级"))->isEnabled());
+
+        window.remove_chosen();
+        auto* box = window.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QVERIFY2(box->text().contains(QStringLiteral("设置已损坏")), qPrintable(box->text()));
+        QVERIFY(press(box, QStringLiteral("删除")));
+        QVERIFY(classes::list_classes().empty());
+        QVERIFY(!QFileInfo::exists(classes::menu_entry_path(record.id)));
+        QVERIFY(!QFileInfo::exists(classes::icon_path(record.id)));
+        QVERIFY(!QFileInfo::exists(classes::class_folder(record.id)));
+        QCOMPARE(read_all(scores), std::string("the lesson's scores"));
+        QVERIFY2(window.message()->text().contains(QStringLiteral("成绩没有删除")), qPrintable(window.message()->text()));
     }
 
     void open_starts_the_class_program()

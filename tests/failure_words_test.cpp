@@ -5,6 +5,7 @@
 #include "error.h"
 #include "failure_words.h"
 #include "failures.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,11 @@ TEST(StartUpWords, NameTheClassFileAndTheClassWindow)
 {
     using classes::ClassError;
     const QString names = QStringLiteral("/h/.local/share/chengzhang/classes/class-1/names.txt");
+    // Settings of a class folder that is there: removed and made again.
+    testing_support::TempDir dir;
+    const std::string id = "class-2";
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(dir.file(id))));
+    const QString settings = QString::fromStdString(dir.file(id + "/class.json"));
     const std::pair<ClassError, std::string> cases[] = {
         {ClassError(ClassError::Kind::damaged, names, names + QStringLiteral(":2: 名字“艾 明”中间有空白\n") + names +
                                                           QStringLiteral(":4: “张伟”已在第 1 行出现")),
@@ -141,6 +147,10 @@ TEST(StartUpWords, NameTheClassFileAndTheClassWindow)
         {ClassError(ClassError::Kind::missing, names, QStringLiteral("文件不存在")),
          "找不到这个班级的文件 " + names.toStdString() + "（文件不存在）。\n\n请在菜单“教育”中打开“成长记录 · 班级”："
          "如果班级还在列表里，按“更新名单…”选择班级的名单文件；如果不在了，按“新建班级…”用同样的班级名称再建一次，"
+         "原来的成绩会接着使用。"},
+        {ClassError(ClassError::Kind::damaged, settings, QStringLiteral("设置文件已损坏（第 1 个字节起读不下去）")),
+         "这个班级的设置文件 " + settings.toStdString() + " 已经损坏或不见了（可能被手工改过）：\n设置文件已损坏（第 1 个字节起读不下去）"
+         "\n\n请在菜单“教育”中打开“成长记录 · 班级”：选中“" + id + "”，按“删除班级”，再按“新建班级…”用原来的班级名称再建一次，"
          "原来的成绩会接着使用。"},
         {ClassError(ClassError::Kind::missing, {}, QStringLiteral("没有代号为“x”的班级")),
          "没有代号为“x”的班级。\n\n请在菜单“教育”中打开“成长记录 · 班级”：看看有哪些班级，按“打开”启动班级的程序。"},

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +131,10 @@ TEST(NamesFromSpreadsheets, ReadCsvInItsEncodingsSeparatorsAndQuotes)
          {{"张三"}, {"名单.csv: 按 UTF-8 读取，B 列（第 1 行的表头“姓 名”），第 2 行到第 2 行，1 个名字，按拼音排序"}, {}}},
         {"formula guards of an export", "姓名\n'=张三\n'+李四\n'王五\n",
          {{"'王五", "+李四", "=张三"}, {"名单.csv: 按 UTF-8 读取，A 列（第 1 行的表头“姓名”），第 2 行到第 4 行，3 个名字，按拼音排序"}, {}}},
+        {"a name and an error value beginning with #", "姓名\n张三\n#李四\n #N/A\n",
+         {{"张三"}, {"名单.csv: 按 UTF-8 读取，A 列（第 1 行的表头“姓名”），第 2 行到第 4 行，1 个名字，按拼音排序"},
+          {"名单.csv:第 3 行: 这一格以 # 开头（可能是表格的错误值，如 #N/A）；以 # 开头的不能当名字，请改好这一格",
+           "名单.csv:第 4 行: 这一格以 # 开头（可能是表格的错误值，如 #N/A）；以 # 开头的不能当名字，请改好这一格"}}},
         {"two text columns", "张三,男\n李四,女\n", {{}, {}, {"名单.csv: 表格里有几列文字（A 列、B 列），不知道哪一列是姓名；请在姓名那一列的第一格写上“姓名”"}}},
         {"numbers only", "1,2\n3,4\n", {{}, {}, {"名单.csv: 表格里没有写着名字的列（只有数字）；请在姓名那一列的第一格写上“姓名”"}}},
         {"only a header", "学号,姓名\n", {{}, {"名单.csv: 按 UTF-8 读取，B 列（第 1 行的表头“姓名”），0 个名字，按拼音排序"}, {"名单.csv: 表格的 B 列里没有名字"}}},
@@ -368,7 +373,13 @@ TEST(NamesFromSpreadsheets, TakeTheOtherSpreadsheetUnderAWrongSuffix)
     EXPECT_EQ(read_names_file(QString::fromStdString(dir.file("名单.xls"))).names, (QStringList{"曾强", "翟子涵", "Anna", "Zoe"}));
     EXPECT_EQ(read_names_file(QString::fromStdString(dir.file("名单.xlsx"))).names.size(), 6);
     EXPECT_EQ(read_names_file(QString::fromStdString(dir.file("无.xlsx")), false, "无.xlsx").faults,
-              QStringList{"无.xlsx: 无法读取名单文件：No such file or directory"});
+              QStringList{"无.xlsx: 无法读取名单文件：文件或文件夹不存在"});
     EXPECT_EQ(read_names_file(QString::fromStdString(dir.file("无.xls")), false, "无.xls").faults,
-              QStringList{"无.xls: 无法读取名单文件：No such file or directory"});
+              QStringList{"无.xls: 无法读取名单文件：文件或文件夹不存在"});
+    // A folder opens for reading; the libraries must not be given it.
+    for (const char* folder : {"夹.xlsx", "夹.xls"}) {
+        ASSERT_EQ(::mkdir(dir.file(folder).c_str(), 0700), 0);
+        EXPECT_EQ(read_names_file(QString::fromStdString(dir.file(folder)), false, folder).faults,
+                  QStringList{QString::fromUtf8(folder) + ": 无法读取名单文件：这是一个文件夹，不是文件"});
+    }
 }

@@ -236,6 +236,13 @@ QString class_words(const classes::ClassError& e)
 {
     using Kind = classes::ClassError::Kind;
     const QString mend = QStringLiteral("请在菜单“教育”中打开“成长记录 · 班级”：");
+    // Settings that cannot be read cannot take new names: the class is
+    // removed and made again under its name, which finds its scores.
+    const QFileInfo file(e.path());
+    if (e.kind() != Kind::system && file.fileName() == QLatin1String("class.json") && file.dir().exists())
+        return QStringLiteral("这个班级的设置文件 %1 已经损坏或不见了（可能被手工改过）：\n%2\n\n%3选中“%4”，"
+                              "按“删除班级”，再按“新建班级…”用原来的班级名称再建一次，原来的成绩会接着使用。")
+            .arg(e.path(), e.cause(), mend, file.dir().dirName());
     switch (e.kind()) {
     case Kind::damaged:
         return QStringLiteral("这个班级的文件 %1 已经损坏（可能被手工改过）：\n%2\n\n%3选中这个班级，"

@@ -1,6 +1,6 @@
 #include "class_error.h"
 
-#include <cstring>
+#include "system_words.h"
 
 namespace classes {
 
@@ -23,7 +23,7 @@ ClassError::ClassError(Kind kind, QString path, QString cause)
 
 QString system_cause(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return names::system_words(error);
 }
 
 } // namespace classes

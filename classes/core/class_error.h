@@ -7,8 +7,8 @@
 namespace classes {
 
 // A class that cannot be made, read, changed or removed: the file or folder
-// concerned and the cause in the teacher's words (a system call's cause
-// carries the system's text), so that the window, the commands and the main
+// concerned and the cause in the teacher's words (a system call's errno
+// said in Chinese), so that the window, the commands and the main
 // program's start-up say the same.
 class ClassError : public std::runtime_error {
 public:
@@ -31,7 +31,7 @@ private:
     QString cause_;
 };
 
-// The system's text for errno `error`, as the teacher reads it.
+// What errno `error` means, as the teacher reads it.
 QString system_cause(int error);
 
 } // namespace classes

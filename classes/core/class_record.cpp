@@ -2,11 +2,13 @@
 
 #include "class_error.h"
 #include "class_place.h"
+#include "file_bytes.h"
 #include "names_text.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <cerrno>
 
 namespace classes {
 
@@ -14,26 +16,28 @@ namespace {
 
 using Kind = ClassError::Kind;
 
+// More than the most names of their longest: not a class's file.
+constexpr qint64 class_file_most = 4 * 1024 * 1024;
+
 // The whole file, or a ClassError: missing when it is not there.
 QByteArray file_bytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const bool gone = !QFile::exists(path);
-        throw ClassError(gone ? Kind::missing : Kind::system, path,
-                         gone ? QStringLiteral("文件不存在") : file.errorString());
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ClassError(Kind::system, path, file.errorString());
-    return bytes;
+    names::FileBytes in = names::read_file_bytes(path, class_file_most, QStringLiteral("文件"));
+    if (in.error == ENOENT)
+        throw ClassError(Kind::missing, path, QStringLiteral("文件不存在"));
+    if (in.error != 0)
+        throw ClassError(Kind::system, path, system_cause(in.error));
+    if (!in.fault.isEmpty())
+        throw ClassError(Kind::damaged, path, QStringLiteral("文件太大，不是这个程序写的"));
+    return std::move(in.bytes);
 }
 
-QString text_field(const QJsonObject& object, const char* key, const QString& path)
+// The text under `key`, or a ClassError naming it as the teacher knows it.
+QString text_field(const QJsonObject& object, const char* key, const QString& what, const QString& path)
 {
     const QJsonValue value = object.value(QLatin1String(key));
     if (!value.isString() || value.toString().isEmpty())
-        throw ClassError(Kind::damaged, path, QStringLiteral("设置里缺少“%1”").arg(QLatin1String(key)));
+        throw ClassError(Kind::damaged, path, QStringLiteral("设置文件里缺少%1").arg(what));
     return value.toString();
 }
 
@@ -67,15 +71,15 @@ ClassRecord read_record(const QString& id)
     const QJsonDocument document = QJsonDocument::fromJson(file_bytes(path), &error);
     if (error.error != QJsonParseError::NoError)
         throw ClassError(Kind::damaged, path,
-                         QStringLiteral("设置文件已损坏（第 %1 个字节：%2）").arg(error.offset + 1).arg(error.errorString()));
+                         QStringLiteral("设置文件已损坏（第 %1 个字节起读不下去）").arg(error.offset + 1));
     if (!document.isObject())
         throw ClassError(Kind::damaged, path, QStringLiteral("设置文件已损坏"));
     const QJsonObject object = document.object();
     ClassRecord record;
     record.id = id;
-    record.name = text_field(object, "name", path);
-    record.school = text_field(object, "school", path);
-    record.scores_folder = text_field(object, "scores_folder", path);
+    record.name = text_field(object, "name", QStringLiteral("班级名称"), path);
+    record.school = text_field(object, "school", QStringLiteral("学校名称"), path);
+    record.scores_folder = text_field(object, "scores_folder", QStringLiteral("成绩文件夹"), path);
     record.keep_order = object.value(QLatin1String("keep_order")).toBool();
     return record;
 }

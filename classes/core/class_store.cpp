@@ -40,6 +40,15 @@ std::vector<ClassRecord> records()
     return found;
 }
 
+// A class of unreadable settings, named by its id.
+ClassRecord id_alone(const QString& id)
+{
+    ClassRecord record;
+    record.id = id;
+    record.name = id;
+    return record;
+}
+
 // The parts made so far, removed again when a later one fails.
 void undo(const QString& id, bool scores_folder_made, const QString& scores_folder)
 {
@@ -55,12 +64,19 @@ void undo(const QString& id, bool scores_folder_made, const QString& scores_fold
 std::vector<ListedClass> list_classes()
 {
     std::vector<ListedClass> listed;
-    for (ClassRecord& record : records()) {
-        ListedClass entry{std::move(record), 0, {}};
+    for (const QString& id : class_ids()) {
+        if (!is_class_id(id))
+            continue;
+        ListedClass entry;
         try {
-            entry.names = read_names(entry.record.id).size();
+            entry.record = read_record(id);
+            entry.names = read_names(id).size();
         } catch (const ClassError& e) {
             entry.fault = QString::fromStdString(e.what());
+            // The settings' fault when no record was read, else the names'.
+            entry.settings_damaged = entry.record.id.isEmpty();
+            if (entry.settings_damaged)
+                entry.record = id_alone(id);
         }
         listed.push_back(std::move(entry));
     }
@@ -74,6 +90,15 @@ std::optional<ClassRecord> find_class(const QString& name_or_id)
     for (const ClassRecord& record : records())
         if (record.name == name_or_id || record.id == name_or_id)
             return record;
+    return std::nullopt;
+}
+
+std::optional<ClassRecord> find_removable(const QString& name_or_id)
+{
+    if (std::optional<ClassRecord> record = find_class(name_or_id))
+        return record;
+    if (is_class_id(name_or_id) && QFileInfo(class_folder(name_or_id)).isDir())
+        return id_alone(name_or_id);
     return std::nullopt;
 }
 

@@ -12,19 +12,25 @@
 namespace classes {
 
 // A class as the list shows it: its settings, how many names it has, and
-// what is wrong with its names when they cannot be read.
+// what is wrong with its names when they cannot be read. A class whose
+// settings cannot be read has its id for its name and nothing else; it can
+// only be removed.
 struct ListedClass {
     ClassRecord record;
     qsizetype names = 0;
     QString fault;
+    bool settings_damaged = false;
 };
 
-// Every class of this user, in the order of their names. A folder whose
-// settings cannot be read is left out.
+// Every class of this user, in the order of their names.
 std::vector<ListedClass> list_classes();
 
-// The class whose name (or id) is `name_or_id`.
+// The class whose name (or id) is `name_or_id`, of readable settings.
 std::optional<ClassRecord> find_class(const QString& name_or_id);
+
+// The same, or a class of damaged settings by its id: a record of the id
+// alone (its name the id, its scores folder unknown), enough to remove it.
+std::optional<ClassRecord> find_removable(const QString& name_or_id);
 
 // A new class as the teacher describes it.
 struct NewClass {
@@ -51,7 +57,7 @@ ClassRecord add_class(const NewClass& wanted, const QStringList& names, const QS
 void replace_names(const ClassRecord& record, const QStringList& names);
 
 // Removes the class's menu entry, icon, names and settings; its scores
-// folder stays where it is.
+// folder stays where it is. A record of the id alone is enough.
 void remove_class(const ClassRecord& record);
 
 // Who a new names list adds and who leaves, each in its list's order.

@@ -8,11 +8,31 @@ namespace classes {
 
 namespace {
 
-// A string value: a backslash is written twice, and no line may break it
-// (the class's name rules allow no line breaks).
-QString desktop_value(QString text)
+// A string value as the desktop entry format escapes it: a backslash and
+// the line breaks and tabs a documents folder's path may hold, which would
+// otherwise end the line and start another key.
+QString desktop_value(const QString& text)
 {
-    return text.replace(u'\\', QStringLiteral("\\\\"));
+    QString escaped;
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            escaped += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            escaped += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            escaped += QStringLiteral("\\t");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 } // namespace
@@ -20,11 +40,13 @@ QString desktop_value(QString text)
 QString exec_argument(const QString& argument)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    if (!argument.isEmpty() && std::none_of(argument.begin(), argument.end(),
-                                            [](QChar c) { return reserved.contains(c); }))
-        return argument;
+    // "%" begins a field code: a literal one is written twice.
+    const QString literal = QString(argument).replace(u'%', QStringLiteral("%%"));
+    if (!literal.isEmpty() && std::none_of(literal.begin(), literal.end(),
+                                           [](QChar c) { return reserved.contains(c); }))
+        return literal;
     QString quoted = QStringLiteral("\"");
-    for (QChar c : argument) {
+    for (QChar c : literal) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
             quoted += u'\\';
         quoted += c;

@@ -11,7 +11,8 @@ namespace classes {
 // starts `program --class <id>`, with its own icon name and window class.
 QByteArray menu_entry_text(const ClassRecord& record, const QString& program);
 
-// One argument of an Exec line, quoted where the desktop entry rules ask.
+// One argument of an Exec line, quoted where the desktop entry rules ask,
+// a literal "%" written twice.
 QString exec_argument(const QString& argument);
 
 } // namespace classes

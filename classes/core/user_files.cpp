@@ -4,9 +4,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,21 @@ namespace classes {
 namespace {
 
 using Kind = ClassError::Kind;
+
+// errno of the write or the sync that failed, or 0.
+int write_all(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        done += n;
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
 
 } // namespace
 
@@ -38,12 +54,22 @@ bool make_folders(const QString& path)
 
 void write_file(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                         file.write(bytes) == bytes.size() && file.commit();
-    if (!written)
-        throw ClassError(Kind::system, path, file.errorString());
+    // Written beside the file and renamed over it, so that a failure
+    // leaves the file as it was; by hand rather than with QSaveFile, whose
+    // failures come as English text without errno.
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw ClassError(Kind::system, path, system_cause(errno));
+    int failure = write_all(fd, bytes);
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(temporary.constData());
+        throw ClassError(Kind::system, path, system_cause(failure));
+    }
 }
 
 void remove_file(const QString& path)

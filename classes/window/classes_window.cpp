@@ -20,9 +20,21 @@ namespace classes {
 namespace {
 
 constexpr int id_role = Qt::UserRole;
+constexpr int damaged_role = Qt::UserRole + 1;
 
+// A class of damaged settings shows its id, the fault and that it can
+// only be removed.
 QTreeWidgetItem* class_item(const ListedClass& listed)
 {
+    if (listed.settings_damaged) {
+        auto* item = new QTreeWidgetItem(QStringList{listed.record.name, QStringLiteral("设置已损坏"),
+                                                     QStringLiteral("只能删除这个班级，再用原来的名称新建")});
+        item->setData(0, id_role, listed.record.id);
+        item->setData(0, damaged_role, true);
+        for (int column = 0; column < 3; ++column)
+            item->setToolTip(column, listed.fault);
+        return item;
+    }
     const QString count = listed.fault.isEmpty() ? QString::number(listed.names) : QStringLiteral("名单有问题");
     auto* item = new QTreeWidgetItem(QStringList{listed.record.name, count, listed.record.scores_folder});
     item->setData(0, id_role, listed.record.id);
@@ -92,10 +104,9 @@ void ClassesWindow::refresh()
 
 std::optional<ClassRecord> ClassesWindow::chosen() const
 {
-    const QList<QTreeWidgetItem*> items = list_->selectedItems();
-    if (items.isEmpty())
+    const QString id = chosen_id();
+    if (id.isEmpty())
         return std::nullopt;
-    const QString id = items.front()->data(0, id_role).toString();
     try {
         return read_record(id);
     } catch (const ClassError&) {
@@ -103,11 +114,20 @@ std::optional<ClassRecord> ClassesWindow::chosen() const
     }
 }
 
+QString ClassesWindow::chosen_id() const
+{
+    const QList<QTreeWidgetItem*> items = list_->selectedItems();
+    return items.isEmpty() ? QString() : items.front()->data(0, id_role).toString();
+}
+
 void ClassesWindow::enable_buttons()
 {
-    const bool any = !list_->selectedItems().isEmpty();
-    for (QPushButton* button : {update_, remove_, open_})
-        button->setEnabled(any);
+    const QList<QTreeWidgetItem*> items = list_->selectedItems();
+    const bool any = !items.isEmpty();
+    const bool usable = any && !items.front()->data(0, damaged_role).toBool();
+    remove_->setEnabled(any);
+    update_->setEnabled(usable);
+    open_->setEnabled(usable);
 }
 
 void ClassesWindow::say(const QString& text)
@@ -151,14 +171,14 @@ UpdateDialog* ClassesWindow::update_names(const QString& file)
 
 void ClassesWindow::remove_chosen()
 {
-    const std::optional<ClassRecord> record = chosen();
+    const std::optional<ClassRecord> record = find_removable(chosen_id());
     if (!record)
         return;
-    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("删除班级"),
-                                QStringLiteral("删除班级“%1”？\n\n菜单里的“成长记录（%1）”和名单会删除；"
-                                               "成绩不会删除，仍保存在 %2。")
-                                    .arg(record->name, record->scores_folder),
-                                QMessageBox::NoButton, this);
+    const QString question = record->scores_folder.isEmpty()
+        ? QStringLiteral("删除班级“%1”？\n\n它的设置已损坏。菜单里的这个班级和名单会删除；成绩不会删除。").arg(record->name)
+        : QStringLiteral("删除班级“%1”？\n\n菜单里的“成长记录（%1）”和名单会删除；成绩不会删除，仍保存在 %2。")
+              .arg(record->name, record->scores_folder);
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("删除班级"), question, QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* yes = box->addButton(QStringLiteral("删除"), QMessageBox::DestructiveRole);
     box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
@@ -170,8 +190,10 @@ void ClassesWindow::remove(const ClassRecord& record)
 {
     try {
         remove_class(record);
-        say(QStringLiteral("班级“%1”已删除。成绩没有删除，仍保存在 %2；以后再建一个叫“%1”的班级，就会接着用这些成绩。")
-                .arg(record.name, record.scores_folder));
+        say(record.scores_folder.isEmpty()
+                ? QStringLiteral("班级“%1”已删除。成绩没有删除；用原来的班级名称再建一个班级，就会接着用原来的成绩。").arg(record.name)
+                : QStringLiteral("班级“%1”已删除。成绩没有删除，仍保存在 %2；以后再建一个叫“%1”的班级，就会接着用这些成绩。")
+                      .arg(record.name, record.scores_folder));
     } catch (const ClassError& e) {
         say(QStringLiteral("班级没有完全删除：") + QString::fromStdString(e.what()));
     }

@@ -41,6 +41,7 @@ public:
 
 private:
     std::optional<ClassRecord> chosen() const;
+    QString chosen_id() const;
     void choose_file_for_update();
     void remove(const ClassRecord& record);
     void enable_buttons();
