@@ -47,13 +47,15 @@ bool take_in(scores::LessonSaved& saved)
 
 // A save that failed after the file took this lesson is taken in all the
 // same, so that the next press saves it again without adding it twice;
-// the teacher is still told it failed, since it may not be on the disk.
+// the teacher is told it failed, since it may not be on the disk, and a
+// combining it did is told at the save that follows.
 scores::LessonSaved saved_lesson()
 {
     try {
         return scores::save_lesson(chengji, added_this_lesson, seen_file);
     } catch (scores::UnconfirmedSave& e) {
-        take_in(e.saved());
+        if (take_in(e.saved()))
+            combined_untold = true;
         throw;
     }
 }
@@ -83,7 +85,8 @@ void save()
         // file there is then another one, and this lesson is added to it.
         return_to_working_folder();
         scores::LessonSaved saved = saved_lesson();
-        if (!take_in(saved)) {
+        const bool combined_before = std::exchange(combined_untold, false);
+        if (!take_in(saved) && !combined_before) {
             window->close();
             return;
         }
