@@ -53,6 +53,36 @@ SeenFile seen_after_save(const std::string& target)
     return unknown;
 }
 
+// Whether the file, after a failed save, reads back as `written`: the new
+// bytes took its place and only a flush after that failed. Only a regular
+// file is read (a FIFO would wait for a writer); one that cannot be read
+// counts as not holding it.
+bool holds(const std::string& target, const ScoreTable& written)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    try {
+        return read_score_file(target) == written;
+    } catch (const ScoreError&) {
+        return false;
+    }
+}
+
+void write_lesson(const LessonSaved& saved, const ScoreTable& table, SeenFile& seen)
+{
+    const ScoreTable& written = saved.combined ? *saved.combined : table;
+    try {
+        write_score_file(written, saved.file);
+    } catch (const ScoreError& e) {
+        if (!holds(saved.file, written))
+            throw;
+        seen = seen_after_save(saved.file);
+        throw UnconfirmedSave(e, saved);
+    }
+    seen = seen_after_save(saved.file);
+}
+
 } // namespace
 
 LessonSaved save_lesson(const ScoreTable& table, const ScoreTable& added, SeenFile& seen,
@@ -63,9 +93,10 @@ LessonSaved save_lesson(const ScoreTable& table, const ScoreTable& added, SeenFi
         target = follow_links(path);
         const FolderLock lock(folder_of(target));
         LessonSaved saved{combined_with_changes(target, table, added, seen), target};
-        write_score_file(saved.combined ? *saved.combined : table, target);
-        seen = seen_after_save(target);
+        write_lesson(saved, table, seen);
         return saved;
+    } catch (const UnconfirmedSave&) {
+        throw;
     } catch (const ScoreError& e) {
         throw e.file().empty() ? e.in_file(target) : e;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "error.h"
 #include "score_file.h"
 #include "score_table.h"
 
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 
 namespace scores {
 
@@ -39,6 +41,22 @@ struct LessonSaved {
     std::string file;
 };
 
+// A save that failed only once the file held what it was saving: the
+// folder's flush after the rename, or the flush after writing in place.
+// The lesson is in the file, though perhaps not yet on the disk: `seen` is
+// already the file as it stands, and the caller takes `saved` as it would
+// a save's result (so that the next save writes it again without adding
+// the lesson twice), while still telling of the failure.
+class UnconfirmedSave : public ScoreError {
+public:
+    UnconfirmedSave(const ScoreError& failure, LessonSaved saved)
+        : ScoreError(failure), saved_(std::move(saved)) {}
+    LessonSaved& saved() noexcept { return saved_; }
+
+private:
+    LessonSaved saved_;
+};
+
 // The save at "关闭". `table` is the window's table, `added` the points this
 // window gave since start-up (or since its last save), name by name in the
 // order it first gave them. Under an exclusive lock on the file's folder
@@ -48,7 +66,8 @@ struct LessonSaved {
 // table. `seen` becomes what was saved. A caller that saves again takes
 // `combined` as its table and starts `added` afresh.
 //
-// Throws ScoreError naming the file (a link's target once it is known).
+// Throws ScoreError naming the file (a link's target once it is known),
+// UnconfirmedSave where the file holds the saved table all the same.
 LessonSaved save_lesson(const ScoreTable& table, const ScoreTable& added, SeenFile& seen,
                         const std::string& path = score_file_name);
 

@@ -18,9 +18,33 @@
 #include <QTest>
 
 #include <cerrno>
+#include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace classroom;
+
+namespace {
+
+// The flush the next fsync of a folder or of a file fails, once, with EIO
+// (this program's own fsync stands in front of the C library's).
+enum class FailingSync { none, folder, file };
+FailingSync failing_sync = FailingSync::none;
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    struct stat st {};
+    const FailingSync kind = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? FailingSync::folder : FailingSync::file;
+    if (failing_sync == kind) {
+        failing_sync = FailingSync::none;
+        errno = EIO;
+        return -1;
+    }
+    static const auto next = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    return next(fd);
+}
 
 namespace {
 
@@ -209,6 +233,54 @@ private slots:
         QTest::keyClick(window, Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(opened_window.isNull(), 2000);
         QCOMPARE(scores::read_score_file((stick + QStringLiteral("/zsm1.pkl")).toStdString()), combined);
+    }
+
+    // A save that failed at a flush after the file took the lesson: the
+    // teacher is told it failed, and the next "关闭" saves the lesson once,
+    // telling of another window's save only where there was one.
+    void a_failed_flush_after_the_file_took_the_lesson_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<bool>("in_place");
+        QTest::addColumn<bool>("other_saved");
+        QTest::newRow("folder after the rename") << int(FailingSync::folder) << false << false;
+        QTest::newRow("folder after the rename, another window saved") << int(FailingSync::folder) << false << true;
+        QTest::newRow("file after writing in place") << int(FailingSync::file) << true << false;
+        QTest::newRow("file after writing in place, another window saved") << int(FailingSync::file) << true << true;
+    }
+
+    void a_failed_flush_after_the_file_took_the_lesson()
+    {
+        QFETCH(int, failing);
+        QFETCH(bool, in_place);
+        QFETCH(bool, other_saved);
+        scores::write_score_file(table_of({{U"张伟", 10}}));
+        ::unlink("second");
+        if (in_place)
+            QCOMPARE(::link("zsm1.pkl", "second"), 0);  // a second name: the save writes in place
+        scores::LoadedFile loaded = scores::load_score_file();
+        chengji = *loaded.table;
+        seen_file = loaded.seen;
+        record(QStringLiteral("张伟"), QStringLiteral("5"));
+        if (other_saved)
+            scores::write_score_file(table_of({{U"张伟", 10}, {U"陈静", 3}}));
+        const scores::ScoreTable expected =
+            other_saved ? table_of({{U"张伟", 15}, {U"陈静", 3}}) : table_of({{U"张伟", 15}});
+
+        failing_sync = FailingSync(failing);
+        QTest::mouseClick(anniu3, Qt::LeftButton);
+        QCOMPARE(int(failing_sync), int(FailingSync::none));
+        QVERIFY2(notice_text().startsWith(QStringLiteral("没有保存：读写磁盘出错")), qPrintable(notice_text()));
+        QVERIFY(window->isVisible());
+        QCOMPARE(scores::read_score_file(), expected);
+
+        QTest::mouseClick(anniu3, Qt::LeftButton);
+        if (other_saved) {
+            expect_combined_notice();
+            QTest::keyClick(window, Qt::Key_Escape);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(opened_window.isNull(), 2000);
+        QCOMPARE(scores::read_score_file(), expected);
     }
 
     // The save's own failures in the teacher's words.

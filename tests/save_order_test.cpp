@@ -2,6 +2,7 @@
 // gives, seen through this program's own definitions of the calls, which
 // stand in front of the C library's (the score keeping core is linked into
 // this executable, so its calls come here first).
+#include "lesson_save.h"
 #include "score_file.h"
 #include "score_stream.h"
 #include "support.h"
@@ -480,6 +481,94 @@ TEST_F(SaveCalls, EachFailureNamesItsStepAndLeavesNoOtherFile)
         }
         const Calls left = c.in_place ? Calls{"second", "zsm1.pkl"} : Calls{"zsm1.pkl"};
         EXPECT_EQ(entries_of(folder.path()), left);
+    }
+}
+
+// A save that failed only once the file held the lesson (the folder's
+// flush after the rename, the flush after writing in place) is still told
+// as a failure, yet the next "关闭" saves the lesson once: it adds nothing
+// again and says nothing of another window. A flush that fails before the
+// rename leaves the old file, and the next save writes the lesson then.
+struct LateFault {
+    const char* what;
+    bool in_place;
+    bool other_saved;  // another window saved between start-up and "关闭"
+    std::string call;
+    bool taken;  // the file holds the lesson after the failed save
+};
+
+const std::vector<LateFault> late_faults = {
+    {"folder sync after the rename", false, false, "sync folder", true},
+    {"folder sync after the rename, another window saved", false, true, "sync folder", true},
+    {"sync after writing in place", true, false, "sync file", true},
+    {"sync after writing in place, another window saved", true, true, "sync file", true},
+    {"file sync before the rename", false, false, "sync file", false},
+};
+
+// The window's state across its presses of "关闭", as the window keeps it.
+struct Lesson {
+    ScoreTable table;
+    ScoreTable added;
+    SeenFile seen;
+
+    // A save whose file took the lesson all the same is taken in.
+    void take_in(LessonSaved& saved)
+    {
+        if (saved.combined)
+            table = *saved.combined;
+        added = ScoreTable();
+    }
+
+    LessonSaved press(const std::string& path)
+    {
+        try {
+            LessonSaved saved = save_lesson(table, added, seen, path);
+            take_in(saved);
+            return saved;
+        } catch (UnconfirmedSave& e) {
+            take_in(e.saved());
+            throw;
+        }
+    }
+};
+
+TEST_F(SaveCalls, AFlushThatFailsAfterTheFileTookTheLessonCountsItOnce)
+{
+    for (const LateFault& c : late_faults) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        const std::string file = folder.file("zsm1.pkl");
+        write_score_file(table({{U"张伟", 10}}), file);
+        if (c.in_place) {
+            ASSERT_EQ(::link(file.c_str(), folder.file("second").c_str()), 0);
+        }
+        Lesson lesson{table({{U"张伟", 15}}), table({{U"张伟", 5}}), load_score_file(file).seen};
+        if (c.other_saved)
+            write_score_file(table({{U"张伟", 10}, {U"陈静", 3}}), file);
+
+        interposed().fault = std::pair(c.call, EIO);
+        interposed().recording = true;
+        bool unconfirmed = false;
+        const Failure failure = failure_of([&] {
+            try {
+                lesson.press(file);
+            } catch (const UnconfirmedSave&) {
+                unconfirmed = true;
+                throw;
+            }
+        });
+        interposed().recording = false;
+        EXPECT_FALSE(interposed().fault.has_value()) << "the call never came";
+        EXPECT_TRUE(failure.failed);
+        EXPECT_STREQ(step_name(failure.step), step_name(Step::sync)) << failure;
+        EXPECT_EQ(failure.errnum, EIO) << failure;
+        EXPECT_EQ(unconfirmed, c.taken);
+
+        const LessonSaved again = lesson.press(file);
+        EXPECT_FALSE(again.combined.has_value()) << "the second save combined again";
+        const ScoreTable expected =
+            c.other_saved ? table({{U"张伟", 15}, {U"陈静", 3}}) : table({{U"张伟", 15}});
+        EXPECT_EQ(read_score_file(file), expected);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <string>
+#include <utility>
 
 namespace classroom {
 
@@ -30,6 +31,32 @@ mpz_class points_typed()
         return scores::points_from_text(text);
     } catch (const scores::RejectedPoints& e) {
         throw RejectedText("rejected points text " + scores::quoted_form(text) + ": " + e.what(), typed);
+    }
+}
+
+// The window's tables once the file holds this lesson: the points given
+// are counted there, and a combined table is the window's own from now on.
+bool take_in(scores::LessonSaved& saved)
+{
+    added_this_lesson = scores::ScoreTable();
+    if (!saved.combined)
+        return false;
+    chengji = std::move(*saved.combined);
+    return true;
+}
+
+// A save that failed after the file took this lesson is taken in all the
+// same, so that the next press saves it again without adding it twice;
+// the teacher is told it failed, since it may not be on the disk, and a
+// combining it did is told at the save that follows.
+scores::LessonSaved saved_lesson()
+{
+    try {
+        return scores::save_lesson(chengji, added_this_lesson, seen_file);
+    } catch (scores::UnconfirmedSave& e) {
+        if (take_in(e.saved()))
+            combined_untold = true;
+        throw;
     }
 }
 
@@ -57,13 +84,12 @@ void save()
         // Start-up's folder, or the one put back at its place (a stick): the
         // file there is then another one, and this lesson is added to it.
         return_to_working_folder();
-        scores::LessonSaved saved = scores::save_lesson(chengji, added_this_lesson, seen_file);
-        added_this_lesson = scores::ScoreTable();
-        if (!saved.combined) {
+        scores::LessonSaved saved = saved_lesson();
+        const bool combined_before = std::exchange(combined_untold, false);
+        if (!take_in(saved) && !combined_before) {
             window->close();
             return;
         }
-        chengji = std::move(*saved.combined);
         close_after_notice(window, anniu3, combined_words(saved.file));
     });
 }

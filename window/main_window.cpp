@@ -145,6 +145,7 @@ void build_roster_and_table()
     chengji = scores::initial_table(cqmd);
     added_this_lesson = scores::ScoreTable();
     seen_file = scores::SeenFile();
+    combined_untold = false;
 }
 
 void build_main_window()

@@ -24,6 +24,7 @@ inline std::vector<scores::Name> cqmd;       // the roster
 inline scores::ScoreTable chengji;           // the score table
 inline scores::ScoreTable added_this_lesson; // the points "记录" gave since start-up
 inline scores::SeenFile seen_file;           // the score file as start-up found it
+inline bool combined_untold = false;         // a failed save combined: the next one still tells it
 
 inline QWidget* window = nullptr;            // the main window
 inline QLabel* label1 = nullptr;             // the banner

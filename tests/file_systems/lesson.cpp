@@ -44,15 +44,25 @@ struct Lesson {
     scores::SeenFile seen;
 };
 
+// What the file holds from now on, as the window takes it in.
+void take_in(Lesson& lesson, scores::LessonSaved& saved)
+{
+    lesson.added = scores::ScoreTable();
+    if (saved.combined)
+        lesson.table = std::move(*saved.combined);
+}
+
 void close_button(Lesson& lesson)
 {
     try {
         classroom::return_to_working_folder();
         scores::LessonSaved saved = scores::save_lesson(lesson.table, lesson.added, lesson.seen);
-        lesson.added = scores::ScoreTable();
-        if (saved.combined)
-            lesson.table = std::move(*saved.combined);
-        std::cout << (saved.combined ? "saved combined" : "saved") << std::endl;
+        const bool combined = saved.combined.has_value();
+        take_in(lesson, saved);
+        std::cout << (combined ? "saved combined" : "saved") << std::endl;
+    } catch (scores::UnconfirmedSave& e) {
+        take_in(lesson, e.saved());
+        say_failure(e);
     } catch (const scores::ScoreError& e) {
         say_failure(e);
     }
