@@ -96,6 +96,7 @@ private:
         QVERIFY(window->isVisible());
         QCOMPARE(notice_text(), combined_words("zsm1.pkl"));
         QVERIFY(notice_text().contains(QDir::currentPath()));
+        QCOMPARE(shown_notice()->palette().color(QPalette::Window), QColor(0xe2, 0xf2, 0xe4));
         const QRect beside(anniu3->mapToGlobal(QPoint(0, 0)), anniu3->size());
         QVERIFY(qAbs(shown_notice()->geometry().top() - beside.bottom()) < 20 ||
                 qAbs(shown_notice()->geometry().bottom() - beside.top()) < 20);

@@ -56,7 +56,8 @@ QString combined_words(const std::string& file)
 
 void close_after_notice(QWidget* window, QWidget* beside, const QString& text, int shown_for_ms)
 {
-    show_notice(beside, text);
+    // Good news: the calm colour, as after an export.
+    show_notice(beside, text, NoticeTone::calm);
     qApp->installEventFilter(new CloseOnInput(window));
     QTimer::singleShot(shown_for_ms, window, [window] { window->close(); });
 }
