@@ -5,9 +5,8 @@
 
 namespace scores {
 
-// The score table's hash of a name: Qt's keyed hash under the seed it draws
-// afresh in every process, so a file of names made to collide cannot make
-// loading it slow.
+// The score table's hash of a name: Qt's keyed hash, keyed afresh in every
+// process, so a file of names made to collide cannot make loading it slow.
 std::uint64_t name_hash(std::u32string_view name);
 
 } // namespace scores

@@ -68,7 +68,7 @@ TEST(ScoreTable, FindsNamesInAMillionEntryTable)
 
 std::string hash_in_a_new_process()
 {
-    // Without QT_HASH_SEED, which would fix Qt's seed for every process.
+    // The variable unset: it would give every process the same hash key.
     std::FILE* out = ::popen("env -u QT_HASH_SEED " PRINT_NAME_HASH_PROGRAM, "r");
     if (!out)
         return "";
