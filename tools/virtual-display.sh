@@ -1,13 +1,26 @@
 # Sourced by scripts that need an X server: start_virtual_display starts
-# Xvfb on a free display number, exports DISPLAY and sets xvfb_pid (the
-# caller ends it), and fails when the server does not come up.
+# Xvfb, exports DISPLAY and sets xvfb_pid (the caller ends it), and fails
+# when the server does not come up. Xvfb picks the free display number
+# itself (-displayfd): two scripts starting at once, or a server of another
+# mount namespace (whose lock files this /tmp does not show), never get the
+# same number.
 start_virtual_display() {
-    local number=90
-    while [[ -e /tmp/.X$number-lock ]]; do number=$((number + 1)); done
-    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    local number_file number
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     xvfb_pid=$!
-    export DISPLAY=:$number
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    for _ in $(seq 100); do
+        # A whole line once the server listens; read fails on a part.
+        if read -r number <"$number_file"; then
+            export DISPLAY=:$number
+            rm -f "$number_file"
+            xdpyinfo >/dev/null 2>&1 && return 0
+            break
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    rm -f "$number_file"
     echo "the virtual X server did not start" >&2
     return 1
 }
