@@ -1,7 +1,8 @@
 // Starts a program and watches it from outside, on the X server: from the
 // start until its first large top-level window is mapped and painted (the
 // first damage reported on it). Prints the wall time, the CPU time of all
-// its threads and its peak resident memory at that moment, then ends it.
+// its threads (those already ended too) and its peak resident memory at
+// that moment, then ends it.
 //
 //   startup_watch PROGRAM [ARGS...]  ->  "wall_ms cpu_ms peak_kib"
 #include <X11/Xlib.h>
@@ -11,7 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <set>
@@ -22,22 +23,14 @@
 
 namespace {
 
+// The process's CPU clock: all its threads, also those that have ended.
 double cpu_ms(pid_t pid)
 {
-    double total_ns = 0;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    if (DIR* dir = ::opendir(tasks.c_str())) {
-        while (const dirent* e = ::readdir(dir)) {
-            if (e->d_name[0] == '.')
-                continue;
-            std::ifstream stat(tasks + "/" + e->d_name + "/schedstat");
-            double ns = 0;
-            if (stat >> ns)
-                total_ns += ns;
-        }
-        ::closedir(dir);
-    }
-    return total_ns / 1e6;
+    clockid_t clock;
+    timespec t{};
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &t) != 0)
+        return -1;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 long peak_kib(pid_t pid)

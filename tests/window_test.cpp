@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,18 @@
 using namespace classroom;
 
 namespace {
+
+// The face the toolkit itself picks when given the whole list of Song-style
+// names: the window must show the same one.
+QFont song_by_toolkit(int points)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
+                      QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL SungtiL GB"),
+                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC")});
+    font.setPointSize(points);
+    return font;
+}
 
 QList<QRadioButton*> relief_buttons()
 {
@@ -116,7 +129,7 @@ private slots:
             QCOMPARE(qobject_cast<QLineEdit*>(widget)->text(), text);
         }
         if (points) {
-            QCOMPARE(widget->font().families().value(0), QStringLiteral("宋体"));
+            QCOMPARE(QFontInfo(widget->font()).family(), QFontInfo(song_by_toolkit(points)).family());
             QCOMPARE(widget->font().pointSize(), points);
         } else {
             QCOMPARE(widget->font(), QApplication::font());
