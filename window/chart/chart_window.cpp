@@ -4,7 +4,7 @@
 #include "chart_font.h"
 #include "chart_print.h"
 #include "chart_view.h"
-#include "documents_folder.h"
+#include "class_place.h"
 #include "export_words.h"
 #include "label_fit.h"
 #include "name_labels.h"
@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineSeries>
 #include <QMessageBox>
@@ -335,9 +336,14 @@ void ChartWindow::save_picture()
         QMessageBox::warning(this, QStringLiteral("保存图片"), QStringLiteral("无法保存图片：") + path);
 }
 
+// The documents folder by the rule the scores folders follow; the home
+// folder while the one named is not there.
 QString ChartWindow::default_export_path() const
 {
-    return QDir(documents_folder()).filePath(export_file_name(heading_, QDate::currentDate()));
+    QString folder = classes::documents_folder();
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(export_file_name(heading_, QDate::currentDate()));
 }
 
 void ChartWindow::export_dialog()
