@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <filesystem>
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -317,9 +318,13 @@ TEST(ExportCommand, ReplacesAFileOfThatName)
 TEST(ExportCommand, TakesTheRosterWithoutAScoreFile)
 {
     TempDir dir;
-    ASSERT_EQ(export_in(dir.path(), "a.csv").status, 0);
+    const Outcome run = export_in(dir.path(), "a.csv");
+    ASSERT_EQ(run.status, 0) << run.err;
     const QJsonArray rows = read_back(dir.file("a.csv"))["rows"].toArray();
     const std::vector<scores::Name> roster = scores::cut_roster(scores::join_roster());
+    // Said on one line, with the folder, so that nobody takes the zeros for the class's scores.
+    EXPECT_EQ(run.err, "注意：" + std::filesystem::canonical(dir.path()).string() + " 里没有成绩文件 zsm1.pkl，导出的是名单上的 " +
+                           std::to_string(roster.size()) + " 人，每人 0 分。\n");
     ASSERT_EQ(rows.size(), qsizetype(roster.size()) + 1);
     EXPECT_EQ(rows[1].toArray()[1].toString(), text_of(roster.front()));
     EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"a.csv"});

@@ -9,6 +9,7 @@
 #include "score_file.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <exception>
@@ -36,11 +37,25 @@ int fail_before_export(const QString& words)
     return fail(QStringLiteral("没有导出表格：") + words);
 }
 
-void read_table()
+// Whether a score file was found: without one the table is the roster's,
+// each at 0, as the window would start.
+bool read_table()
 {
     build_roster_and_table();
-    if (auto loaded = scores::read_score_file())
+    auto loaded = scores::read_score_file();
+    if (loaded)
         chengji = std::move(*loaded);
+    return loaded.has_value();
+}
+
+// Run in the wrong folder, the command still exports: a sheet of zeros,
+// said in so many words, so that nobody takes it for the class's scores.
+void tell_no_score_file()
+{
+    report((QStringLiteral("注意：%1 里没有成绩文件 %2，导出的是名单上的 %3 人，每人 0 分。")
+                .arg(QDir::currentPath(), QString::fromStdString(scores::score_file_name))
+                .arg(chengji.size()))
+               .toStdString());
 }
 
 // A relative `path` names a file of the folder the command ran in, not of
@@ -49,16 +64,21 @@ int export_to(const QString& path, const std::optional<QString>& class_id)
 {
     const QString target = QFileInfo(path).absoluteFilePath();
     QCoreApplication app(core_argc, core_argv);
+    bool found = false;
     try {
         if (class_id)
             enter_class(*class_id);
-        read_table();
+        found = read_table();
     } catch (const std::exception& e) {
         return fail_before_export(start_up_failure_words(e));
     }
     try {
         const QString failure = chart_facility().export_table(chart_points(), table_heading(), target);
-        return failure.isEmpty() ? 0 : fail(failure);
+        if (!failure.isEmpty())
+            return fail(failure);
+        if (!found)
+            tell_no_score_file();
+        return 0;
     } catch (const std::exception& e) {
         return fail_before_export(action_failure_words(e));
     }
