@@ -315,6 +315,33 @@ TEST(ExportCommand, ReplacesAFileOfThatName)
     EXPECT_EQ(entries_of(folder.dir.path()), (std::vector<std::string>{"a.csv", "zsm1.pkl"}));
 }
 
+// Names as long as the folder takes (255 bytes) are written, new and over
+// an old file alike, with nothing left beside them.
+TEST(ExportCommand, TakesTheLongestNames)
+{
+    std::string han;
+    while (han.size() + 3 <= 250)
+        han += "长";
+    // The first student's name: a CSV's second row; a workbook's fourth, under
+    // its title, date and header, each cell [value, type].
+    const auto first_name = [](const QJsonObject& sheet, bool workbook) {
+        const QJsonValue cell = sheet["rows"].toArray()[workbook ? 3 : 1].toArray()[1];
+        return (workbook ? cell.toArray()[0] : cell).toString().toStdString();
+    };
+    for (const std::string& name : {std::string(251, 'a') + ".csv", han + ".xlsx"}) {
+        SCOPED_TRACE(name.size());
+        const ScoreFolder folder({{U"张三", 5, 1}});
+        std::vector<std::string> expected{name, "zsm1.pkl"};
+        std::sort(expected.begin(), expected.end());
+        for (int round = 0; round < 2; ++round) {
+            const Outcome run = export_in(folder.dir.path(), name);
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(first_name(read_back(folder.dir.file(name)), name.ends_with(".xlsx")), "张三");
+            EXPECT_EQ(entries_of(folder.dir.path()), expected);
+        }
+    }
+}
+
 TEST(ExportCommand, TakesTheRosterWithoutAScoreFile)
 {
     TempDir dir;
@@ -372,11 +399,14 @@ std::string latin_beyond(std::string line, std::vector<std::string> quoted)
 struct Refusal {
     const char* title;
     std::string target;
-    const char* words;
+    std::string words;
+    // A path the words name besides the target and its folder.
+    std::string also_shown = {};
 };
 
 // Targets that cannot be written: one line of Chinese, exit 1, nothing left,
-// and a FIFO there or at a link's end stays a FIFO.
+// a FIFO there or at a link's end stays a FIFO, and a score file at a
+// link's end keeps its scores. Through a link, the words name where it led.
 TEST(ExportCommand, RefusedTargetsLeaveNothing)
 {
     const ScoreFolder folder({{U"张三", 5, 1}});
@@ -385,9 +415,18 @@ TEST(ExportCommand, RefusedTargetsLeaveNothing)
     ASSERT_EQ(::mkfifo(folder.dir.file("pipe.csv").c_str(), 0644), 0);
     ASSERT_EQ(::mkfifo(folder.dir.file("pipe.xlsx").c_str(), 0644), 0);
     ASSERT_EQ(::symlink("pipe.xlsx", folder.dir.file("link.xlsx").c_str()), 0);
+    ASSERT_EQ(::symlink("zsm1.pkl", folder.dir.file("成绩.xlsx").c_str()), 0);
+    ASSERT_EQ(::symlink(folder.dir.file("zsm1.pkl").c_str(), folder.dir.file("成绩.csv").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere/x.xlsx", folder.dir.file("dangling.xlsx").c_str()), 0);
+    const std::string scores = folder.dir.file("zsm1.pkl");
+    const std::string kept = read_all(scores);
     const std::vector<Refusal> refusals = {
         {"a FIFO", "pipe.csv", "pipe.csv 不是普通文件，请换一个文件名"},
-        {"a link to a FIFO", "link.xlsx", "link.xlsx 不是普通文件，请换一个文件名"},
+        {"a link to a FIFO", "link.xlsx", "pipe.xlsx 不是普通文件，请换一个文件名", folder.dir.file("pipe.xlsx")},
+        {"a link to the score file", "成绩.xlsx", "这个名字指向成绩文件 " + scores, scores},
+        {"a link to the score file by its full path", "成绩.csv", "这个名字指向成绩文件 " + scores, scores},
+        {"a link into a missing folder", "dangling.xlsx", "文件夹 " + folder.dir.file("nowhere") + " 不存在",
+         folder.dir.file("nowhere")},
         {"under a file", "plain/a.xlsx", "不是一个文件夹"},
         {"a missing folder", "missing/a.csv", "不存在"},
         {"a name too long", std::string(300, 'a') + ".csv", "文件名太长"},
@@ -403,10 +442,12 @@ TEST(ExportCommand, RefusedTargetsLeaveNothing)
         EXPECT_NE(run.err.find(r.words), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         const std::string full = folder.dir.file(r.target);
-        EXPECT_EQ(latin_beyond(run.err, {full, full.substr(0, full.rfind('/')), ".xlsx", ".csv"}), "") << run.err;
+        EXPECT_EQ(latin_beyond(run.err, {full, full.substr(0, full.rfind('/')), ".xlsx", ".csv", r.also_shown}), "")
+            << run.err;
         EXPECT_EQ(entries_of(folder.dir.path()), before);
     }
     EXPECT_EQ(read_all(folder.dir.file("plain")), "x");
+    EXPECT_EQ(read_all(scores), kept);
     for (const char* fifo : {"pipe.csv", "pipe.xlsx"}) {
         struct stat st {};
         ASSERT_EQ(::lstat(folder.dir.file(fifo).c_str(), &st), 0);

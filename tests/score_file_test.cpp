@@ -403,6 +403,36 @@ TEST(SavingName, HasOneStrictForm)
         EXPECT_FALSE(is_saving_name(other, "zsm1.pkl")) << other;
 }
 
+// A target named as long as a folder allows still gets a saving name the
+// folder takes: its start, cut between characters, then the ending.
+TEST(SavingName, FitsInTheLongestName)
+{
+    // "<name>.saving-<pid>-<16 hex digits>" in 255 bytes.
+    const std::size_t room = 255 - 8 - (std::to_string(::getpid()).size() + 17);
+    std::string han;
+    while (han.size() < 255)
+        han += "长";
+    const struct {
+        std::string folder;
+        std::string name;
+        std::size_t kept;
+    } cases[] = {
+        {"", "zsm1.pkl", 8},
+        {"/some/folder/", std::string(255, 'a'), room},
+        {"/some/folder/", std::string(room, 'b'), room},
+        {"folder/", han, room / 3 * 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = saving_name(c.folder + c.name);
+        ASSERT_EQ(name.substr(0, c.folder.size()), c.folder);
+        const std::string entry = name.substr(c.folder.size());
+        EXPECT_LE(entry.size(), 255u);
+        EXPECT_EQ(entry.substr(0, c.kept), c.name.substr(0, c.kept));
+        EXPECT_EQ(entry.substr(c.kept, 8), ".saving-");
+    }
+}
+
 // Only files of the saving name's exact form, owned by this user, left
 // unlocked and untouched for minutes are taken; a teacher's own files of
 // similar names, a running save's file and anything else stay.

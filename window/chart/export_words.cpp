@@ -3,6 +3,8 @@
 #include "error.h"
 #include "sheet_error.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -24,8 +26,11 @@ QString folder_of(const QString& path)
 
 // The system's own text of an error is English without a locale: the
 // teacher gets the error's number, which a helper can look up.
-QString disk_cause(const scores::ScoreError& e, const QString& path)
+QString disk_cause(const scores::ScoreError& e, const QString& typed)
 {
+    // Through links, the file the failure met, which the export names whole.
+    const QString met = QFile::decodeName(e.file().c_str());
+    const QString path = QDir::isAbsolutePath(met) ? met : typed;
     const QString folder = folder_of(path);
     if (e.step() == scores::Step::not_a_file)
         return QStringLiteral("%1 不是普通文件，请换一个文件名").arg(full_path(path));

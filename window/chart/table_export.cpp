@@ -4,12 +4,14 @@
 #include "file_kind.h"
 #include "held_messages.h"
 #include "new_file.h"
+#include "score_file.h"
 #include "sheet_error.h"
 #include "work_folder.h"
 #include "xlsx_sheet.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <optional>
@@ -73,6 +75,16 @@ void require_regular_or_nothing(const std::string& target)
                                      ", not a regular file");
 }
 
+// A link may lead to a score file, of this class or another: a table
+// written there would take the place of all its scores.
+void refuse_a_score_file(const std::string& target)
+{
+    const QString file = QFile::decodeName(target.c_str());
+    if (QFileInfo(file).fileName().compare(QString::fromStdString(scores::score_file_name), Qt::CaseInsensitive) == 0)
+        throw SheetError("cannot export over the score file " + target,
+                         QStringLiteral("这个名字指向成绩文件 %1，表格不能写在它上面，请换一个文件名").arg(file));
+}
+
 // An export has no old file to keep in place: where the folder takes no new
 // file or no rename, the export fails with the reason.
 void write_beside(const std::string& target, const QByteArray& bytes)
@@ -105,10 +117,19 @@ void write_sheet_file(const QList<ChartPoint>& points, const TableHeading& headi
         throw SheetError("neither .xlsx nor .csv: " + path.toStdString(),
                          QStringLiteral("文件名要以 .xlsx 或 .csv 结尾"));
     const std::string target = scores::follow_links(QFile::encodeName(path).toStdString());
-    require_regular_or_nothing(target);
-    const QByteArray bytes =
-        *format == SheetFormat::csv ? csv_bytes(points) : xlsx_bytes(points, heading, date, target);
-    write_beside(target, bytes);
+    refuse_a_score_file(target);
+    // Failures name the file the links led to: its folder is the one that
+    // is full, missing or closed to the teacher.
+    try {
+        require_regular_or_nothing(target);
+        const QByteArray bytes =
+            *format == SheetFormat::csv ? csv_bytes(points) : xlsx_bytes(points, heading, date, target);
+        write_beside(target, bytes);
+    } catch (const scores::ScoreError& e) {
+        if (!e.file().empty())
+            throw;
+        throw e.in_file(target);
+    }
 }
 
 } // namespace classroom
