@@ -3,6 +3,7 @@
 // banner's school, the working folder, the window's desktop names.
 #include "class_error.h"
 #include "class_place.h"
+#include "class_record.h"
 #include "class_start.h"
 #include "class_store.h"
 #include "name_text.h"
@@ -54,6 +55,65 @@ private slots:
         QCOMPARE(classroom::cqmd.size(), std::size_t(6));
         classroom::build_main_window();
         QCOMPARE(classroom::label1->text(), QStringLiteral("第一实验小学 天天进步"));
+    }
+
+    // Its scores folder taken away, with or without the folder above it: made
+    // again inside the documents folder, never where the documents folder was.
+    void a_missing_scores_folder_is_made_only_inside_the_documents_folder()
+    {
+        home->configure_user_dirs("XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+        const classes::ClassRecord record =
+            classes::add_class({QStringLiteral("四班"), QString(), false}, {QStringLiteral("张三")},
+                               QStringLiteral("/usr/bin/chengzhang"), QByteArray("<svg/>"));
+        // A folder that outlives the test's home.
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+        const QString before = QDir::currentPath();
+        const QString records = QFileInfo(record.scores_folder).path();
+        const QString documents = QFileInfo(records).path();
+        QCOMPARE(documents, home->qpath() + QStringLiteral("/文档"));
+        for (const QString& gone : {record.scores_folder, records}) {
+            QVERIFY(QDir(gone).removeRecursively());
+            classroom::enter_class(record.id);
+            QCOMPARE(QDir::currentPath(), record.scores_folder);
+            QVERIFY(QDir::setCurrent(before));
+        }
+        QVERIFY(QDir(documents).removeRecursively());
+        try {
+            classroom::enter_class(record.id);
+            QFAIL("started without its documents folder");
+        } catch (const classes::ClassError& e) {
+            QCOMPARE(e.path(), documents);
+            QVERIFY(e.cause().contains(QStringLiteral("U 盘")));
+        }
+        QVERIFY(!QFileInfo::exists(documents));
+        QCOMPARE(QDir::currentPath(), before);
+    }
+
+    // A scores folder edited into a relative one would be made wherever the
+    // program starts: the settings are damaged.
+    void a_relative_scores_folder_is_damaged_settings()
+    {
+        const classes::ClassRecord record =
+            classes::add_class({QStringLiteral("六班"), QString(), false}, {QStringLiteral("张三")},
+                               QStringLiteral("/usr/bin/chengzhang"), QByteArray("<svg/>"));
+        QFile settings(classes::record_path(record.id));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        const QByteArray edited = settings.readAll().replace(QFile::encodeName(record.scores_folder), "相对/六班");
+        settings.close();
+        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(edited);
+        settings.close();
+        QVERIFY(QDir::setCurrent(home->qpath()));
+        const QString before = QDir::currentPath();
+        try {
+            classroom::enter_class(record.id);
+            QFAIL("started with a relative scores folder");
+        } catch (const classes::ClassError& e) {
+            QCOMPARE(e.kind(), classes::ClassError::Kind::damaged);
+            QVERIFY(e.cause().contains(QStringLiteral("相对/六班")));
+        }
+        QVERIFY(!QFileInfo::exists(before + QStringLiteral("/相对")));
+        QCOMPARE(QDir::currentPath(), before);
     }
 
     void a_class_that_cannot_be_read_changes_nothing()

@@ -5,6 +5,7 @@
 #include "file_bytes.h"
 #include "names_text.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -80,6 +81,10 @@ ClassRecord read_record(const QString& id)
     record.name = text_field(object, "name", QStringLiteral("班级名称"), path);
     record.school = text_field(object, "school", QStringLiteral("学校名称"), path);
     record.scores_folder = text_field(object, "scores_folder", QStringLiteral("成绩文件夹"), path);
+    // A folder relative to wherever the program happens to start is no place for scores.
+    if (!QDir::isAbsolutePath(record.scores_folder))
+        throw ClassError(Kind::damaged, path,
+                         QStringLiteral("设置文件已损坏（成绩文件夹“%1”不是完整的位置）").arg(record.scores_folder));
     record.keep_order = object.value(QLatin1String("keep_order")).toBool();
     return record;
 }
