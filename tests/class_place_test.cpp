@@ -209,7 +209,7 @@ TEST(ClassStore, RefusesAClassOfATakenNameOrAgainstTheNameRules)
 {
     TeacherHome home;
     add(QStringLiteral("三年级二班"));
-    for (const char* name : {"三年级二班", "", "a/b", ".隐藏", "zsm1.pkl"}) {
+    for (const char* name : {"三年级二班", "", "a/b", ".隐藏", "zsm1.pkl", "class-0a1b2c3d", "class-0a1b2c3d-2"}) {
         SCOPED_TRACE(name);
         const auto error = error_of([&] { add(QString::fromUtf8(name)); });
         ASSERT_TRUE(error);
@@ -218,6 +218,26 @@ TEST(ClassStore, RefusesAClassOfATakenNameOrAgainstTheNameRules)
     const auto taken = error_of([] { add(QStringLiteral("三年级二班")); });
     EXPECT_NE(std::string(taken->what()).find("已经有一个叫“三年级二班”的班级"), std::string::npos) << taken->what();
     EXPECT_EQ(classes::list_classes().size(), 1u);
+}
+
+// A class named as another's id, made before such names were refused: the
+// name is what the commands take first, so the other class is not touched.
+TEST(ClassStore, FindsAClassByItsNameBeforeAnotherById)
+{
+    TeacherHome home;
+    const classes::ClassRecord first = add(QStringLiteral("乙"));
+    const classes::ClassRecord named = add(QStringLiteral("甲"));
+    // Settings edited by hand, as an older program could have written them.
+    QFile settings(classes::record_path(named.id));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray edited = settings.readAll().replace("\"甲\"", "\"" + first.id.toUtf8() + "\"");
+    settings.close();
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write(edited);
+    settings.close();
+    EXPECT_EQ(classes::find_class(first.id)->id, named.id);
+    EXPECT_EQ(classes::find_class(QStringLiteral("乙"))->id, first.id);
+    EXPECT_EQ(classes::find_class(named.id)->id, named.id);
 }
 
 TEST(ClassStore, LeavesNothingBehindWhenTheMenuEntryCannotBeWritten)

@@ -1,6 +1,7 @@
 #include "class_id.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 
 namespace classes {
 
@@ -12,6 +13,12 @@ QString class_id_for(const QString& class_name, const QStringList& taken)
     for (int n = 2; taken.contains(id); ++n)
         id = base + u'-' + QString::number(n);
     return id;
+}
+
+bool is_generated_id(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^class-[0-9a-f]{8}(-[1-9][0-9]*)?$"));
+    return form.match(text).hasMatch();
 }
 
 } // namespace classes

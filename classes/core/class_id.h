@@ -11,4 +11,7 @@ namespace classes {
 // it, "-2", "-3" ... after it.
 QString class_id_for(const QString& class_name, const QStringList& taken);
 
+// Whether `text` has the form of such an id.
+bool is_generated_id(const QString& text);
+
 } // namespace classes

@@ -85,11 +85,15 @@ std::vector<ListedClass> list_classes()
     return listed;
 }
 
+// A class's name before another's id: what a teacher or a script types is
+// a name first.
 std::optional<ClassRecord> find_class(const QString& name_or_id)
 {
-    for (const ClassRecord& record : records())
-        if (record.name == name_or_id || record.id == name_or_id)
-            return record;
+    const std::vector<ClassRecord> all = records();
+    for (const bool by_name : {true, false})
+        for (const ClassRecord& record : all)
+            if ((by_name ? record.name : record.id) == name_or_id)
+                return record;
     return std::nullopt;
 }
 
@@ -114,6 +118,8 @@ QString new_class_fault(const NewClass& wanted)
     const std::vector<ClassRecord> existing = records();
     if (std::any_of(existing.begin(), existing.end(), [&](const ClassRecord& r) { return r.name == wanted.name; }))
         return QStringLiteral("已经有一个叫“%1”的班级了；请换一个名字，或者用“更新名单”为这个班级换名单").arg(wanted.name);
+    if (is_generated_id(wanted.name))
+        return QStringLiteral("班级名称“%1”和程序给班级起的代号一样，会和别的班级混淆；请换一个名字").arg(wanted.name);
     if (!wanted.school.isEmpty())
         return names::school_fault(wanted.school);
     return {};
