@@ -33,8 +33,11 @@ QString school_fault(const QString& school)
         return start + QStringLiteral("学校名称是空的");
     if (has_line_break_or_control(school))
         return start + QStringLiteral("学校名称不能含有换行或控制字符");
-    if (characters(school) > 20)
-        return start + QStringLiteral("学校名称“%1”有 %2 个字，最多 20 个字").arg(school).arg(characters(school));
+    if (characters(school) > longest_school)
+        return start + QStringLiteral("学校名称“%1”有 %2 个字，最多 %3 个字")
+                           .arg(school)
+                           .arg(characters(school))
+                           .arg(longest_school);
     return {};
 }
 

@@ -36,4 +36,9 @@ QString class_fault(const QString& name);
 // Why the school's name cannot stand in the banner, or an empty text.
 QString school_fault(const QString& school);
 
+// The longest school name, in characters: with 14 Han characters at 24
+// points the banner, the relief buttons and "成长看得见" still fit the
+// window's starting 1024 pixels.
+constexpr int longest_school = 14;
+
 } // namespace names

@@ -115,7 +115,7 @@ TEST_F(ClassCommands, AddRefusesWithWordsAndStatusTwoAndMakesNothing)
         {"a slash in the class", "艾明\n", {QStringLiteral("--class"), QStringLiteral("三/二")}, "“/”"},
         {"an empty class", "艾明\n", {QStringLiteral("--class"), QStringLiteral(" ")}, "班级名称是空的"},
         {"a school too long", "艾明\n",
-         {QStringLiteral("--class"), QStringLiteral("三年级二班"), QStringLiteral("--school"), QString(21, u'校')}, "最多 20 个字"},
+         {QStringLiteral("--class"), QStringLiteral("三年级二班"), QStringLiteral("--school"), QString(15, u'校')}, "最多 14 个字"},
         {"no class", "艾明\n", {}, "用法"},
         {"an unknown option", "艾明\n", {QStringLiteral("--class"), QStringLiteral("三年级二班"), QStringLiteral("--id")}, "用法"},
     };

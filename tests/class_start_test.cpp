@@ -18,6 +18,27 @@
 
 using testing_support::TeacherHome;
 
+namespace {
+
+classes::ClassRecord add(const QString& name, const QString& school = {})
+{
+    return classes::add_class({name, school, false}, {QStringLiteral("张三")}, QStringLiteral("/usr/bin/chengzhang"),
+                              QByteArray("<svg/>"));
+}
+
+// The class's settings edited by hand, or written by an older program.
+void edit_settings(const QString& id, const QByteArray& from, const QByteArray& to)
+{
+    QFile settings(classes::record_path(id));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray edited = settings.readAll().replace(from, to);
+    settings.close();
+    QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(settings.write(edited), edited.size());
+}
+
+} // namespace
+
 class ClassStartTest : public QObject {
     Q_OBJECT
 
@@ -62,9 +83,7 @@ private slots:
     void a_missing_scores_folder_is_made_only_inside_the_documents_folder()
     {
         home->configure_user_dirs("XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
-        const classes::ClassRecord record =
-            classes::add_class({QStringLiteral("四班"), QString(), false}, {QStringLiteral("张三")},
-                               QStringLiteral("/usr/bin/chengzhang"), QByteArray("<svg/>"));
+        const classes::ClassRecord record = add(QStringLiteral("四班"));
         // A folder that outlives the test's home.
         QVERIFY(QDir::setCurrent(QDir::tempPath()));
         const QString before = QDir::currentPath();
@@ -93,16 +112,8 @@ private slots:
     // program starts: the settings are damaged.
     void a_relative_scores_folder_is_damaged_settings()
     {
-        const classes::ClassRecord record =
-            classes::add_class({QStringLiteral("六班"), QString(), false}, {QStringLiteral("张三")},
-                               QStringLiteral("/usr/bin/chengzhang"), QByteArray("<svg/>"));
-        QFile settings(classes::record_path(record.id));
-        QVERIFY(settings.open(QIODevice::ReadOnly));
-        const QByteArray edited = settings.readAll().replace(QFile::encodeName(record.scores_folder), "相对/六班");
-        settings.close();
-        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write(edited);
-        settings.close();
+        const classes::ClassRecord record = add(QStringLiteral("六班"));
+        edit_settings(record.id, record.scores_folder.toUtf8(), QByteArrayLiteral("相对/六班"));
         QVERIFY(QDir::setCurrent(home->qpath()));
         const QString before = QDir::currentPath();
         try {
@@ -114,6 +125,22 @@ private slots:
         }
         QVERIFY(!QFileInfo::exists(before + QStringLiteral("/相对")));
         QCOMPARE(QDir::currentPath(), before);
+    }
+
+    // A class made when longer school names were taken: its window starts as
+    // wide as its grid, as far as the screen (here 1920 pixels) allows.
+    void a_long_school_widens_the_starting_window()
+    {
+        const QString school = QStringLiteral("第一实验小学附属中学分校东区南楼北门三四");
+        const classes::ClassRecord record = add(QStringLiteral("七班"), QStringLiteral("第一实验小学"));
+        edit_settings(record.id, QByteArrayLiteral("第一实验小学"), school.toUtf8());
+        classroom::enter_class(record.id);
+        classroom::build_roster_and_table();
+        classroom::build_main_window();
+        QCOMPARE(classroom::label1->text(), school + QStringLiteral(" 天天进步"));
+        const int grid_width = classroom::window->findChild<QWidget*>(QStringLiteral("grid"))->sizeHint().width();
+        QVERIFY(grid_width > 1024);
+        QCOMPARE(classroom::window->size(), QSize(grid_width, 600));
     }
 
     void a_class_that_cannot_be_read_changes_nothing()

@@ -313,8 +313,9 @@ TEST(ClassAndSchool, RefusesWhatCannotNameASchoolOrAClass)
     EXPECT_EQ(school_fault("  "), "--school：学校名称是空的");
     EXPECT_EQ(school_fault("第一\n小学"), "--school：学校名称不能含有换行或控制字符");
     EXPECT_EQ(school_fault("第一\u2028小学"), "--school：学校名称不能含有换行或控制字符");
-    EXPECT_EQ(school_fault(QString(21, u'学')), "--school：学校名称“" + QString(21, u'学') + "”有 21 个字，最多 20 个字");
-    EXPECT_EQ(school_fault(QString::fromUcs4(std::u32string(20, U'\U00020000').c_str())), "");
+    EXPECT_EQ(school_fault(QString(15, u'学')), "--school：学校名称“" + QString(15, u'学') + "”有 15 个字，最多 14 个字");
+    // Characters, not UTF-16 units, are counted.
+    EXPECT_EQ(school_fault(QString::fromUcs4(std::u32string(14, U'\U00020000').c_str())), "");
 
     EXPECT_EQ(class_fault("三年级二班"), "");
     EXPECT_EQ(class_fault(QString(30, u'班')), "");

@@ -39,6 +39,25 @@ QFont song_by_toolkit(int points)
     return font;
 }
 
+// The panel in the window's corner that holds the grid and every widget.
+QWidget* panel()
+{
+    return window->findChild<QWidget*>(QStringLiteral("grid"), Qt::FindDirectChildrenOnly);
+}
+
+QGridLayout* grid()
+{
+    return static_cast<QGridLayout*>(panel()->layout());
+}
+
+QList<QRect> geometries()
+{
+    QList<QRect> all;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        all << w->geometry();
+    return all;
+}
+
 QList<QRadioButton*> relief_buttons()
 {
     return window->findChildren<QRadioButton*>();
@@ -119,7 +138,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(int, span);
         QVERIFY(widget);
-        QCOMPARE(widget->parentWidget(), window);
+        QCOMPARE(widget->parentWidget(), panel());
         if (auto* l = qobject_cast<QLabel*>(widget)) {
             QCOMPARE(l->text(), text);
             QCOMPARE(l->textFormat(), Qt::PlainText);
@@ -135,17 +154,17 @@ private slots:
             QCOMPARE(widget->font(), QApplication::font());
         }
         QCOMPARE(foreground(widget), colour);
-        auto* grid = static_cast<QGridLayout*>(window->layout());
         int r, c, rs, cs;
-        grid->getItemPosition(grid->indexOf(widget), &r, &c, &rs, &cs);
+        grid()->getItemPosition(grid()->indexOf(widget), &r, &c, &rs, &cs);
         QCOMPARE(QList<int>({r, c, rs, cs}), QList<int>({row, column, 1, span}));
-        QCOMPARE(grid->itemAt(grid->indexOf(widget))->alignment(), Qt::AlignCenter);
+        QCOMPARE(grid()->itemAt(grid()->indexOf(widget))->alignment(), Qt::AlignCenter);
     }
 
     void creation_order()
     {
         QList<QWidget*> created;
-        for (QObject* o : window->children())
+        QCOMPARE(panel()->parentWidget(), window);
+        for (QObject* o : panel()->children())
             if (o->isWidgetType())
                 created << static_cast<QWidget*>(o);
         const auto r = relief_buttons();
@@ -169,25 +188,48 @@ private slots:
         QVERIFY(label1->autoFillBackground());
     }
 
+    // Larger or smaller, the window moves and squeezes nothing: a window too
+    // small for the grid cuts it off at its edge.
+    void grid_stays_in_the_corner_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("larger") << QSize(1600, 1000);
+        QTest::newRow("lower") << QSize(1024, 460);
+        QTest::newRow("narrower") << QSize(600, 600);
+        QTest::newRow("small") << QSize(400, 300);
+    }
+
     void grid_stays_in_the_corner()
     {
+        QFETCH(QSize, size);
         QCOMPARE(label1->geometry().topLeft(), QPoint(0, 0));
-        const auto layout_before = [] {
-            QList<QRect> all;
-            for (QWidget* w : window->findChildren<QWidget*>())
-                all << w->geometry();
-            return all;
-        };
-        const QList<QRect> before = layout_before();
-        window->resize(1600, 1000);
+        const QList<QRect> before = geometries();
+        window->resize(size);
         QTest::qWait(20);
-        QCOMPARE(layout_before(), before);
-        for (QWidget* w : window->findChildren<QWidget*>())
+        QCOMPARE(geometries(), before);
+        QCOMPARE(panel()->pos(), QPoint(0, 0));
+        for (QWidget* w : panel()->findChildren<QWidget*>())
             QCOMPARE(w->size(), w->sizeHint());
         // Row 4 holds "平" alone, between the buttons and the result label.
-        auto* grid = static_cast<QGridLayout*>(window->layout());
-        QCOMPARE(grid->cellRect(4, 0).height(), relief_button("平")->sizeHint().height());
-        QCOMPARE(grid->cellRect(5, 0).top(), grid->cellRect(4, 0).bottom() + 1);
+        QCOMPARE(grid()->cellRect(4, 0).height(), relief_button("平")->sizeHint().height());
+        QCOMPARE(grid()->cellRect(5, 0).top(), grid()->cellRect(4, 0).bottom() + 1);
+    }
+
+    // A total wider than the window's room beside the other columns: the
+    // result label takes the width its text needs, the columns to its right
+    // move over, and the window keeps its size.
+    void a_long_result_keeps_its_width()
+    {
+        const QString total = QStringLiteral("董一鸣") + QString(60, u'9');
+        label4->setText(total);
+        QTest::qWait(20);
+        QCOMPARE(label4->width(), label4->sizeHint().width());
+        QVERIFY(label4->width() > window->width() / 2);
+        QCOMPARE(window->size(), QSize(1024, 600));
+        for (QWidget* w : panel()->findChildren<QWidget*>())
+            QCOMPARE(w->size(), w->sizeHint());
+        QCOMPARE(anniu1->x(), grid()->cellRect(3, 1).x() + (grid()->cellRect(3, 1).width() - anniu1->width()) / 2);
+        QVERIFY(anniu1->x() >= label4->geometry().right());
     }
 
     void focus_order()

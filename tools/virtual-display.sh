@@ -3,11 +3,13 @@
 # when the server does not come up. Xvfb picks the free display number
 # itself (-displayfd): two scripts starting at once, or a server of another
 # mount namespace (whose lock files this /tmp does not show), never get the
-# same number.
+# same number. The server never resets: by default it resets when its last
+# client leaves, and a program connecting just after the readiness check
+# left would find no display.
 start_virtual_display() {
     local number_file number
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         # A whole line once the server listens; read fails on a part.

@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <limits>
 
 namespace classroom {
@@ -54,15 +56,21 @@ void set_foreground(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
+// The widgets' parent: the panel that holds the grid (see create_window).
+QWidget* grid_panel()
+{
+    return window->findChild<QWidget*>(QStringLiteral("grid"), Qt::FindDirectChildrenOnly);
+}
+
 // Each widget at its natural size, centred in its cell.
 void place(QWidget* widget, int row, int column, int column_span = 1)
 {
-    static_cast<QGridLayout*>(window->layout())->addWidget(widget, row, column, 1, column_span, Qt::AlignCenter);
+    static_cast<QGridLayout*>(grid_panel()->layout())->addWidget(widget, row, column, 1, column_span, Qt::AlignCenter);
 }
 
 QLabel* add_label(const char* text, int points, const QColor& colour, int row, int column, int span = 1)
 {
-    auto* label = new QLabel(window);
+    auto* label = new QLabel(grid_panel());
     label->setTextFormat(Qt::PlainText);
     label->setText(QString::fromUtf8(text));
     label->setFont(song(points));
@@ -73,7 +81,7 @@ QLabel* add_label(const char* text, int points, const QColor& colour, int row, i
 
 QPushButton* add_button(const char* text, void (*action)(), int row, int column)
 {
-    auto* button = new QPushButton(QString::fromUtf8(text), window);
+    auto* button = new QPushButton(QString::fromUtf8(text), grid_panel());
     button->setFont(song(24));
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, action);
@@ -83,7 +91,7 @@ QPushButton* add_button(const char* text, void (*action)(), int row, int column)
 
 QLineEdit* add_field(int row, int column)
 {
-    auto* field = new QLineEdit(window);
+    auto* field = new QLineEdit(grid_panel());
     field->setMaxLength(std::numeric_limits<int>::max());
     place(field, row, column);
     return field;
@@ -103,7 +111,7 @@ void show_chosen_relief()
 // chosen one again keeps it chosen and runs the action again.
 QRadioButton* add_relief_button(const char* text, const char* value, int row)
 {
-    auto* button = new QRadioButton(QString::fromUtf8(text), window);
+    auto* button = new QRadioButton(QString::fromUtf8(text), grid_panel());
     button->setAutoExclusive(false);
     button->setFont(song(24));
     button->setProperty(relief_property, QString::fromLatin1(value));
@@ -144,13 +152,29 @@ void create_window()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("成长记录"));
     window->resize(1024, 600);
-    auto* grid = new QGridLayout(window);
+    // The grid lives on a panel of its own in the window's top-left corner,
+    // always at the grid's natural size: every widget keeps the size its
+    // text needs (a long total in the result label, a school's long name),
+    // a window too small for the grid cuts it off at its edge rather than
+    // squeezing a widget, and neither the window's size nor the grid's
+    // growth changes the other.
+    auto* panel = new QWidget(window);
+    panel->setObjectName(QStringLiteral("grid"));
+    auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    // The grid keeps its natural size in the top-left corner, and the
-    // window never resizes itself to fit it.
-    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// A class made when longer school names were taken can need more than the
+// starting width: its window starts as wide as the grid, as far as the
+// screen allows, so that "成长看得见" is not cut off.
+void fit_the_school()
+{
+    const int wanted = grid_panel()->sizeHint().width();
+    if (wanted > window->width())
+        window->resize(std::max(window->width(), std::min(wanted, window->screen()->availableGeometry().width())),
+                       window->height());
 }
 
 } // namespace
@@ -196,6 +220,9 @@ void build_main_window()
     anniu2 = add_button("记录", jiafen, 3, 0);
     anniu3 = add_button("关闭", save, 3, 2);
     anniu4 = add_button("成长看得见", zongcj, 0, 5);
+
+    if (own_class)
+        fit_the_school();
 
     // Activating a window would focus its first widget; the program sets no
     // focus, so the window itself holds it and the first Tab reaches "高".
