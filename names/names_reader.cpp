@@ -33,6 +33,27 @@ Kind kind_of(const QString& path)
     return suffix == u"xlsx" ? Kind::xlsx : Kind::xls;
 }
 
+// Files a teacher may pick that hold a class list in a form not read here:
+// what to do instead, or an empty text for any other file.
+QString unread_kind_fault(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    static const QStringList spreadsheets{QStringLiteral("ods"), QStringLiteral("fods"), QStringLiteral("ots"),
+                                          QStringLiteral("et"),  QStringLiteral("ett"),  QStringLiteral("numbers"),
+                                          QStringLiteral("xlsb")};
+    static const QStringList documents{QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("wps"),
+                                       QStringLiteral("odt"), QStringLiteral("rtf"), QStringLiteral("pdf")};
+    if (spreadsheets.contains(suffix))
+        return QStringLiteral("这种表格文件（.%1）程序读不了；请用 Excel、WPS 或 LibreOffice 打开它，"
+                              "另存为 Excel 表格（.xlsx），再选这个新文件")
+            .arg(suffix);
+    if (documents.contains(suffix))
+        return QStringLiteral("这是文档（.%1），不是表格或文本文件；请把名单复制到 Excel、WPS 表格或记事本里，"
+                              "存成 .xlsx 或 .txt 文件，再选这个新文件")
+            .arg(suffix);
+    return {};
+}
+
 SheetRead read_sheet(const QString& path, Kind kind)
 {
     if (kind == Kind::xlsx)
@@ -49,6 +70,8 @@ SheetRead read_sheet(const QString& path, Kind kind)
 
 NamesRead read_names_file(const QString& path, bool keep_order, const QString& shown_as)
 {
+    if (const QString fault = unread_kind_fault(path); !fault.isEmpty())
+        return {{}, {(shown_as.isEmpty() ? path : shown_as) + QStringLiteral(": ") + fault}, {}};
     const Kind kind = kind_of(path);
     if (kind == Kind::text)
         return read_names_text_file(path, keep_order, shown_as);

@@ -383,3 +383,29 @@ TEST(NamesFromSpreadsheets, TakeTheOtherSpreadsheetUnderAWrongSuffix)
                   QStringList{QString::fromUtf8(folder) + ": 无法读取名单文件：这是一个文件夹，不是文件"});
     }
 }
+
+// A class list in a spreadsheet or document of a kind not read here: one
+// fault that says how to make a file that is, before any byte is read.
+TEST(NamesFromSpreadsheets, SayHowToSaveAKindNotRead)
+{
+    TempDir dir;
+    const QString spreadsheet =
+        "这种表格文件（.%1）程序读不了；请用 Excel、WPS 或 LibreOffice 打开它，另存为 Excel 表格（.xlsx），再选这个新文件";
+    const QString document = "这是文档（.%1），不是表格或文本文件；请把名单复制到 Excel、WPS 表格或记事本里，"
+                             "存成 .xlsx 或 .txt 文件，再选这个新文件";
+    const struct {
+        const char* file;
+        QString words;
+    } cases[] = {
+        {"名单.ods", spreadsheet.arg("ods")}, {"名单.ET", spreadsheet.arg("et")},
+        {"名单.numbers", spreadsheet.arg("numbers")}, {"名单.docx", document.arg("docx")},
+        {"名单.pdf", document.arg("pdf")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_all(dir.file(c.file), "PK\x03\x04 not read");
+        const NamesRead read = read_names_file(QString::fromStdString(dir.file(c.file)), false, c.file);
+        EXPECT_EQ(read.faults, QStringList{QString::fromUtf8(c.file) + ": " + c.words});
+        EXPECT_TRUE(read.names.isEmpty());
+    }
+}
