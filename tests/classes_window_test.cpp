@@ -20,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 
 using testing_support::read_all;
@@ -312,6 +313,37 @@ private slots:
         QVERIFY(!QFileInfo::exists(classes::class_folder(record.id)));
         QCOMPARE(read_all(scores), std::string("the lesson's scores"));
         QVERIFY2(window.message()->text().contains(QStringLiteral("成绩没有删除")), qPrintable(window.message()->text()));
+    }
+
+    // A class removed by a command while the window shows it: each button
+    // says so and shows the list as it is; nothing is written or started.
+    void a_class_removed_meanwhile_is_said_to_be_gone()
+    {
+        const std::string said = home->file("started-with");
+        const std::string program = home->file("program");
+        write_all(program, "#!/bin/sh\necho \"$@\" >'" + said + "'\n");
+        ::chmod(program.c_str(), 0755);
+        classes::ClassesWindow window(QString::fromStdString(program));
+        make_class(window, QStringLiteral("三年级二班"));
+        const std::string names = home->file("names.txt");
+        write_all(names, "张三\n");
+        const std::function<void()> presses[] = {
+            [&] { QVERIFY(!window.update_names(QString::fromStdString(names))); },
+            [&] { window.open_chosen(); },
+            [&] { window.remove_chosen(); },
+        };
+        for (const auto& press_button : presses) {
+            window.refresh();
+            QCOMPARE(window.list()->topLevelItemCount(), 1);
+            classes::remove_class(classes::list_classes().at(0).record);
+            press_button();
+            QVERIFY2(window.message()->text().contains(QStringLiteral("已经不在了")), qPrintable(window.message()->text()));
+            QCOMPARE(window.list()->topLevelItemCount(), 0);
+            QVERIFY(!window.findChild<QMessageBox*>());
+            make_class(window, QStringLiteral("三年级二班"));
+        }
+        QTest::qWait(200);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(said)));
     }
 
     void open_starts_the_class_program()

@@ -6,6 +6,7 @@
 #include "new_class_dialog.h"
 #include "update_dialog.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -135,6 +136,23 @@ void ClassesWindow::say(const QString& text)
     message_->setText(text);
 }
 
+// The chosen class went away behind the window's back (the commands, a
+// second window): said, and the list shown as it now is.
+void ClassesWindow::say_gone()
+{
+    refresh();
+    say(QStringLiteral("选中的班级已经不在了（可能在另一个窗口或用命令删掉了），列表已经更新。"));
+}
+
+// Coming back to the window shows the classes as they are now: another
+// window or a command may have changed them meanwhile.
+bool ClassesWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        refresh();
+    return QWidget::event(event);
+}
+
 NewClassDialog* ClassesWindow::new_class()
 {
     auto* dialog = new NewClassDialog(program_, this);
@@ -157,8 +175,10 @@ void ClassesWindow::choose_file_for_update()
 UpdateDialog* ClassesWindow::update_names(const QString& file)
 {
     const std::optional<ClassRecord> record = chosen();
-    if (!record)
+    if (!record) {
+        say_gone();
         return nullptr;
+    }
     auto* dialog = new UpdateDialog(*record, file, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &UpdateDialog::updated, this, [this](const ClassRecord& updated) {
@@ -172,8 +192,10 @@ UpdateDialog* ClassesWindow::update_names(const QString& file)
 void ClassesWindow::remove_chosen()
 {
     const std::optional<ClassRecord> record = find_removable(chosen_id());
-    if (!record)
+    if (!record) {
+        say_gone();
         return;
+    }
     const QString question = record->scores_folder.isEmpty()
         ? QStringLiteral("删除班级“%1”？\n\n它的设置已损坏。菜单里的这个班级和名单会删除；成绩不会删除。").arg(record->name)
         : QStringLiteral("删除班级“%1”？\n\n菜单里的“成长记录（%1）”和名单会删除；成绩不会删除，仍保存在 %2。")
@@ -203,8 +225,10 @@ void ClassesWindow::remove(const ClassRecord& record)
 void ClassesWindow::open_chosen()
 {
     const std::optional<ClassRecord> record = chosen();
-    if (!record)
+    if (!record) {
+        say_gone();
         return;
+    }
     if (QProcess::startDetached(program_, {QStringLiteral("--class"), record->id}))
         say(QStringLiteral("正在打开“%1”……").arg(record->name));
     else

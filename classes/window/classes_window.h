@@ -46,6 +46,8 @@ private:
     void remove(const ClassRecord& record);
     void enable_buttons();
     void say(const QString& text);
+    void say_gone();
+    bool event(QEvent* event) override;
 
     QString program_;
     QTreeWidget* list_;
