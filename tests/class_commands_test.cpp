@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QProcess>
 
+#include <memory>
+#include <vector>
+
 #include <sys/stat.h>
 
 using testing_support::read_all;
@@ -96,6 +99,37 @@ TEST_F(ClassCommands, AddPrintsTheMenuEntryLastAndListShowsTheClass)
     const Ran list = classes_command({QStringLiteral("--list")});
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(list.out, "三年级二班\t3\t" + record.scores_folder.toStdString() + "\t" + last_line(ran.out) + "\n");
+}
+
+// Scripts adding the same class at once: one makes it, the others are
+// refused as for a taken name.
+TEST_F(ClassCommands, AddsAtOnceMakeOneClassOfAName)
+{
+    const QString file = names_file("名单.txt", "张伟\n艾明\n");
+    std::vector<std::unique_ptr<QProcess>> adds;
+    for (int i = 0; i < 4; ++i) {
+        adds.push_back(std::make_unique<QProcess>());
+        adds.back()->setProcessEnvironment(plain_environment());
+        adds.back()->start(QStringLiteral(CHENGZHANG_CLASSES_PROGRAM),
+                           {QStringLiteral("--add"), file, QStringLiteral("--class"), QStringLiteral("同名班")});
+    }
+    int made = 0;
+    for (const auto& add : adds) {
+        ASSERT_TRUE(add->waitForFinished(20000));
+        const std::string err = add->readAllStandardError().toStdString();
+        if (add->exitCode() == 0) {
+            ++made;
+        } else {
+            EXPECT_EQ(add->exitCode(), 2) << err;
+            EXPECT_NE(err.find("已经有一个叫“同名班”的班级"), std::string::npos) << err;
+        }
+    }
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(classes::list_classes().size(), 1u);
+    EXPECT_EQ(QDir(QFileInfo(classes::menu_entry_path(classes::list_classes().at(0).record.id)).path())
+                  .entryList({QStringLiteral("*.desktop")}, QDir::Files)
+                  .size(),
+              1);
 }
 
 struct RefusedAdd {

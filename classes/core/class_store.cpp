@@ -3,6 +3,7 @@
 #include "class_error.h"
 #include "class_id.h"
 #include "class_place.h"
+#include "classes_lock.h"
 #include "menu_entry.h"
 #include "names_text.h"
 #include "user_files.h"
@@ -132,6 +133,11 @@ ClassRecord add_class(const NewClass& wanted, const QStringList& names, const QS
         throw ClassError(Kind::refused, {}, fault);
     if (names.isEmpty())
         throw ClassError(Kind::refused, {}, QStringLiteral("名单里没有名字"));
+    // Asked again while the classes are held: another command may have made
+    // a class of this name since; none can until this one is written.
+    const ClassesLock held;
+    if (const QString fault = new_class_fault(wanted); !fault.isEmpty())
+        throw ClassError(Kind::refused, {}, fault);
     ClassRecord record{class_id_for(wanted.name, class_ids()), wanted.name,
                        wanted.school.isEmpty() ? default_school() : wanted.school, wanted.keep_order,
                        scores_folder_for(wanted.name)};
