@@ -889,6 +889,31 @@ private slots:
         }));
     }
 
+    // An upright name longer than the room below the axis keeps its start
+    // and ends in "…" at the axis; the others are written whole.
+    void a_long_upright_name_keeps_its_start()
+    {
+        if (!put_main_window_on(QSize(1280, 800)))
+            QSKIP("no screen of this size");
+        fill_class(42);
+        const QString long_name = QStringLiteral("开头") + QString(77, u'长') + QStringLiteral("结束");
+        chengji.set(to_name(long_name), 3);
+        QVERIFY(press_chart([&](QWidget* chart) {
+            const QStringList texts = chart->property("name_texts").toStringList();
+            [&] {
+                QCOMPARE(name_angle(chart), -90);
+                QCOMPARE(texts.size(), qsizetype(chengji.size()));
+                QVERIFY2(texts.last().startsWith(QStringLiteral("开头长")) && texts.last().endsWith(u'…') &&
+                             texts.last().size() < long_name.size(),
+                         qPrintable(texts.last()));
+                QCOMPARE(texts.first(), to_qstring(cqmd.front()));
+                const QString faults = painted_name_faults(chart);
+                QVERIFY2(faults.isEmpty(), qPrintable(faults));
+            }();
+            return true;
+        }));
+    }
+
     void writes_scores_in_their_decimal_form_data()
     {
         QTest::addColumn<QString>("score");

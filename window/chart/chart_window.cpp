@@ -309,6 +309,7 @@ void ChartWindow::fit_score_axis()
 QFont ChartWindow::name_font() const { return names_->font(); }
 int ChartWindow::name_angle() const { return names_->angle(); }
 QList<QRectF> ChartWindow::name_boxes() const { return names_->boxes(); }
+QStringList ChartWindow::name_texts() const { return names_->texts(); }
 int ChartWindow::value_pixel_size() const { return values_->pixel_size(); }
 QStringList ChartWindow::value_texts() const { return values_->texts(); }
 QList<QRectF> ChartWindow::value_boxes() const { return values_->boxes(); }

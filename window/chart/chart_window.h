@@ -33,6 +33,7 @@ class ChartWindow : public QWidget {
     Q_PROPERTY(QFont name_font READ name_font)
     Q_PROPERTY(int name_angle READ name_angle)
     Q_PROPERTY(QList<QRectF> name_boxes READ name_boxes)
+    Q_PROPERTY(QStringList name_texts READ name_texts)
     Q_PROPERTY(int value_pixel_size READ value_pixel_size)
     Q_PROPERTY(QStringList value_texts READ value_texts)
     Q_PROPERTY(QList<QRectF> value_boxes READ value_boxes)
@@ -44,6 +45,7 @@ public:
     QFont name_font() const;
     int name_angle() const;
     QList<QRectF> name_boxes() const;
+    QStringList name_texts() const;
     int value_pixel_size() const;
     QStringList value_texts() const;
     QList<QRectF> value_boxes() const;

@@ -13,7 +13,6 @@ namespace classroom {
 NameLabels::NameLabels(const QStringList& names, QGraphicsItem* parent)
     : QGraphicsItem(parent), names_(names, chart_font(QFont::DemiBold), MeasuredTexts::Ink::measured)
 {
-    // An upright name longer than the room below the axis runs off its end.
     setFlag(ItemClipsToShape);
 }
 
@@ -45,6 +44,22 @@ QList<QRectF> NameLabels::boxes() const
     return shown;
 }
 
+QString NameLabels::shown_text(qsizetype i) const
+{
+    const QString& name = names_.text(i);
+    if (fit_.angle == 0)
+        return name;
+    return QFontMetricsF(font_).elidedText(name, Qt::ElideRight, extent_);
+}
+
+QStringList NameLabels::texts() const
+{
+    QStringList shown;
+    for (qsizetype i = range_.first; !range_.empty() && i <= range_.last; ++i)
+        shown << shown_text(i);
+    return shown;
+}
+
 QRectF NameLabels::boundingRect() const
 {
     if (range_.empty())
@@ -73,10 +88,11 @@ void NameLabels::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
                               names_.text(i));
             continue;
         }
+        const QString shown = shown_text(i);
         painter->save();
         painter->translate(x, top_);
         painter->rotate(-90);
-        painter->drawText(QPointF(-metrics.horizontalAdvance(names_.text(i)), baseline), names_.text(i));
+        painter->drawText(QPointF(-metrics.horizontalAdvance(shown), baseline), shown);
         painter->restore();
     }
 }

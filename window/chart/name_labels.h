@@ -23,11 +23,16 @@ public:
     int angle() const { return fit_.angle; }
     // The room each shown name takes, in table order.
     QList<QRectF> boxes() const;
+    // The texts written, in table order: an upright name longer than the
+    // room below the axis keeps its start and ends in "…".
+    QStringList texts() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    QString shown_text(qsizetype i) const;
+
     MeasuredTexts names_;
     ShownRange range_;
     NameFit fit_;
