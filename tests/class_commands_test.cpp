@@ -337,6 +337,11 @@ TEST_F(ClassCommands, TheExportForAClassTakesItsFolderNamesAndSchool)
                                                  QStringLiteral("--export"), QString::fromStdString(sheet)});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err.rfind("没有导出表格：找不到这个班级的文件 ", 0), 0u) << unknown.err;
+    // The id left out: said as such, not "--export" taken for one.
+    const Ran no_id = run(CHENGZHANG_PROGRAM,
+                          {QStringLiteral("--class"), QStringLiteral("--export"), QString::fromStdString(sheet)});
+    EXPECT_EQ(no_id.status, 1);
+    EXPECT_EQ(no_id.err.rfind("没有导出表格：--class 后面缺少班级代号", 0), 0u) << no_id.err;
 }
 
 struct BrokenClass {

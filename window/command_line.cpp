@@ -4,14 +4,31 @@
 
 namespace classroom {
 
+namespace {
+
+// The word after option `i`, taken; none when the next word is another of
+// the options, so that `--class --export FILE` lacks its id instead of
+// taking "--export" for one.
+const char* value_after(int& i, int argc, char** argv)
+{
+    if (i + 1 >= argc || std::strcmp(argv[i + 1], "--class") == 0 || std::strcmp(argv[i + 1], "--export") == 0)
+        return nullptr;
+    return argv[++i];
+}
+
+} // namespace
+
 CommandLine read_command_line(int argc, char** argv)
 {
     CommandLine command;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--class") == 0)
-            command.class_id = i + 1 < argc ? QString::fromUtf8(argv[++i]) : QString();
-        else if (std::strcmp(argv[i], "--export") == 0)
-            command.export_file = i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString();
+        if (std::strcmp(argv[i], "--class") == 0) {
+            const char* id = value_after(i, argc, argv);
+            command.class_id = id ? QString::fromUtf8(id) : QString();
+        } else if (std::strcmp(argv[i], "--export") == 0) {
+            const char* file = value_after(i, argc, argv);
+            command.export_file = file ? QString::fromLocal8Bit(file) : QString();
+        }
     }
     return command;
 }
