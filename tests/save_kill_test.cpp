@@ -100,7 +100,10 @@ TEST_F(ScoreFile, SurvivesBeingKilledAtAnyMoment)
     std::mt19937 source(12345);
     const long save_us = long(std::chrono::duration_cast<std::chrono::microseconds>(save_time).count());
     std::uniform_int_distribution<long> moment(0, save_us * 3 / 2);
-    std::uniform_int_distribution<long> soon(0, save_us / 10);
+    // Most of a save is encoding; the new file is written in a small part
+    // of it at the end, so "soon" is a small part too (a tenth of the save
+    // let every odd round of a slow, sanitized build miss the writing).
+    std::uniform_int_distribution<long> soon(0, save_us / 100);
     int torn = 0;
     int in_the_middle = 0;
     constexpr int rounds = 40;
