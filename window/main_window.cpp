@@ -65,7 +65,8 @@ QWidget* grid_panel()
 // Each widget at its natural size, centred in its cell.
 void place(QWidget* widget, int row, int column, int column_span = 1)
 {
-    static_cast<QGridLayout*>(grid_panel()->layout())->addWidget(widget, row, column, 1, column_span, Qt::AlignCenter);
+    static_cast<QGridLayout*>(widget->parentWidget()->layout())
+        ->addWidget(widget, row, column, 1, column_span, Qt::AlignCenter);
 }
 
 QLabel* add_label(const char* text, int points, const QColor& colour, int row, int column, int span = 1)

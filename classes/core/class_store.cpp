@@ -3,12 +3,14 @@
 #include "class_error.h"
 #include "class_id.h"
 #include "class_place.h"
-#include "classes_lock.h"
+#include "error.h"
+#include "folder_lock.h"
 #include "menu_entry.h"
 #include "names_text.h"
 #include "user_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -126,6 +128,24 @@ QString new_class_fault(const NewClass& wanted)
     return {};
 }
 
+namespace {
+
+// Holds the teacher's classes still while one is made: two commands (or a
+// command and the class window) making a class of the same name at once
+// would each find the name free. The lock the score file's saves use, on
+// the classes' folder.
+scores::FolderLock hold_the_classes()
+{
+    make_folders(classes_folder());
+    try {
+        return scores::FolderLock(QFile::encodeName(classes_folder()).toStdString());
+    } catch (const scores::ScoreError& e) {
+        throw ClassError(Kind::system, classes_folder(), system_cause(e.error_number()));
+    }
+}
+
+} // namespace
+
 ClassRecord add_class(const NewClass& wanted, const QStringList& names, const QString& program,
                       const QByteArray& icon)
 {
@@ -135,7 +155,7 @@ ClassRecord add_class(const NewClass& wanted, const QStringList& names, const QS
         throw ClassError(Kind::refused, {}, QStringLiteral("名单里没有名字"));
     // Asked again while the classes are held: another command may have made
     // a class of this name since; none can until this one is written.
-    const ClassesLock held;
+    const scores::FolderLock held = hold_the_classes();
     if (const QString fault = new_class_fault(wanted); !fault.isEmpty())
         throw ClassError(Kind::refused, {}, fault);
     ClassRecord record{class_id_for(wanted.name, class_ids()), wanted.name,
