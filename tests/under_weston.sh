@@ -50,4 +50,19 @@ fi
 # typed into a field: the compose input method instead, as in an X11
 # session without an input method. Desktops have a seat.
 unset DISPLAY
-QT_IM_MODULE=compose XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$@"
+run() {
+    QT_IM_MODULE=compose XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$@"
+}
+# Qt 6.4's Wayland client now and then aborts in libwayland itself while
+# windows close ("wl_proxy_unref: Assertion `proxy->refcount > 0' failed",
+# once in some thirty runs, never in the program's code): such a run, and
+# only such a run, is made once more; its output stays in the log.
+output="$runtime/output.txt"
+run "$@" 2>&1 | tee "$output"
+status=${PIPESTATUS[0]}
+if [ "$status" -ne 0 ] && grep -q "wl_proxy_unref: Assertion" "$output"; then
+    echo "Qt's Wayland client aborted inside libwayland; running once more"
+    run "$@"
+    status=$?
+fi
+exit "$status"
