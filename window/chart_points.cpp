@@ -1,6 +1,6 @@
 #include "chart_points.h"
 
-#include "class_start.h"
+#include "own_class.h"
 
 #include "listing.h"
 #include "name_text.h"

@@ -1,7 +1,7 @@
 #include "program.h"
 
 #include "banner_frame.h"
-#include "class_start.h"
+#include "own_class.h"
 #include "relief.h"
 #include "roster.h"
 
