@@ -9,7 +9,8 @@
 //   chart_bench --benchmark_filter='FirstPress/10000'
 //   chart_bench --benchmark_filter='LaterPress'
 //   chart_bench --benchmark_filter='Export'
-#include "chart_loader.h"
+#include "module_loader.h"
+#include "sheet_facility.h"
 #include "chart_points.h"
 #include "program.h"
 
@@ -85,12 +86,12 @@ void press(benchmark::State& state, bool first)
 void BM_FirstPress(benchmark::State& state) { press(state, true); }
 void BM_LaterPress(benchmark::State& state) { press(state, false); }
 
-// From the table to the file renamed into place; the module loaded before.
+// From the table to the file renamed into place; the sheets module loaded
+// before, as the export command loads it.
 void export_as(benchmark::State& state, const char* suffix)
 {
     fill_table(std::size_t(state.range(0)));
-    ChartFacility& facility = chart_facility();
-    module_loaded = true;
+    auto& facility = *qobject_cast<SheetFacility*>(&module_instance(Module::sheets, SheetFacility_iid));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("成绩.") + QLatin1String(suffix));
     for (auto _ : state) {

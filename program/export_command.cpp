@@ -1,12 +1,13 @@
 #include "export_command.h"
 
-#include "chart_loader.h"
+#include "module_loader.h"
 #include "chart_points.h"
 #include "class_start.h"
 #include "console.h"
 #include "failure_words.h"
 #include "program.h"
 #include "score_file.h"
+#include "sheet_facility.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +19,7 @@ namespace classroom {
 
 namespace {
 
-// Qt Core alone: the chart module's path is found from the program's own,
+// Qt Core alone: the sheets module's path is found from the program's own,
 // and nothing here opens a display.
 int core_argc = 1;
 char core_name[] = CHENGZHANG_PROGRAM;
@@ -73,7 +74,8 @@ int export_to(const QString& path, const std::optional<QString>& class_id)
         return fail_before_export(start_up_failure_words(e));
     }
     try {
-        const QString failure = chart_facility().export_table(chart_points(), table_heading(), target);
+        auto* sheets = qobject_cast<SheetFacility*>(&module_instance(Module::sheets, SheetFacility_iid));
+        const QString failure = sheets->export_table(chart_points(), table_heading(), target);
         if (!failure.isEmpty())
             return fail(failure);
         if (!found)

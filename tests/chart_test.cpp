@@ -4,7 +4,7 @@
 // the window's size, the names and scores it writes, the hover read-out and
 // printing. Every wait for a chart window is ended by a timer.
 #include "capture.h"
-#include "chart_loader.h"
+#include "module_loader.h"
 #include "listing.h"
 #include "name_text.h"
 #include "program.h"
@@ -387,7 +387,7 @@ class ChartTest : public QObject, protected WindowFixture {
 private slots:
     void init()
     {
-        chart_module = default_chart_module();
+        chart_module = default_module_path(Module::chart);
         QVERIFY(open_fresh_window());
     }
 
@@ -408,7 +408,7 @@ private slots:
         QVERIFY2(report.startsWith(QStringLiteral("zongcj: cannot load the chart module ")), qPrintable(report));
         QCOMPARE(report.count('\n'), 1);
 
-        chart_module = default_chart_module();
+        chart_module = default_module_path(Module::chart);
         press_chart([&](QWidget*) { return opened = true; });
         QVERIFY(opened);
     }

@@ -40,6 +40,7 @@ struct Outcome {
 struct Run {
     bool as_nobody = false;
     std::string temporary_folder;  // TMPDIR of the program, when not empty
+    std::string program = CHENGZHANG_PROGRAM;
 };
 
 // The program in `folder` with nothing of a desktop in its environment.
@@ -54,7 +55,7 @@ Outcome export_in(const std::string& folder, const std::string& file, const Run&
     if (!how.temporary_folder.empty())
         environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(how.temporary_folder));
     program.setProcessEnvironment(environment);
-    QStringList arguments{QStringLiteral(CHENGZHANG_PROGRAM), QStringLiteral("--export"), QString::fromStdString(file)};
+    QStringList arguments{QString::fromStdString(how.program), QStringLiteral("--export"), QString::fromStdString(file)};
     if (as_nobody)
         arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + arguments;
     program.start(as_nobody ? QStringLiteral("setpriv") : arguments.takeFirst(), arguments);
@@ -355,6 +356,33 @@ TEST(ExportCommand, TakesTheRosterWithoutAScoreFile)
     ASSERT_EQ(rows.size(), qsizetype(roster.size()) + 1);
     EXPECT_EQ(rows[1].toArray()[1].toString(), text_of(roster.front()));
     EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"a.csv"});
+}
+
+// The export loads the sheets module alone: a tree holding the program and
+// that module, without the chart module, exports; without the sheets
+// module it says which file is missing.
+TEST(ExportCommand, NeedsTheSheetsModuleAlone)
+{
+    const ScoreFolder folder(falling(6, 1));
+    TempDir tree;
+    const std::filesystem::path program = std::filesystem::path(tree.path()) / "bin" / "chengzhang";
+    const std::filesystem::path modules = program.parent_path() / CHENGZHANG_MODULES_FROM_PROGRAM;
+    std::filesystem::create_directories(modules);
+    std::filesystem::copy_file(CHENGZHANG_PROGRAM, program);
+    const ::Run copied{.as_nobody = false, .temporary_folder = {}, .program = program.string()};
+
+    const Outcome missing = export_in(folder.dir.path(), "a.csv", copied);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("表格组件"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find(std::filesystem::weakly_canonical(modules).string()), std::string::npos) << missing.err;
+
+    std::filesystem::copy_file(SHEETS_MODULE, modules / std::filesystem::path(SHEETS_MODULE).filename());
+    // The header and six names; the workbook has its title and date above.
+    for (const auto& [file, rows] : {std::pair{"a.csv", 7}, std::pair{"a.xlsx", 9}}) {
+        const Outcome run = export_in(folder.dir.path(), file, copied);
+        EXPECT_EQ(run.status, 0) << file << ": " << run.err;
+        EXPECT_EQ(read_back(folder.dir.file(file))["rows"].toArray().size(), rows) << file;
+    }
 }
 
 TEST(ExportCommand, LeavesTheScoreFileAsItWas)

@@ -2,7 +2,7 @@
 // its place after "保存图片…", the save dialog's folder, name and filters,
 // the file written from the chart's own points, and the notice after an
 // export and after a refused one. Every dialog is answered by a timer.
-#include "chart_loader.h"
+#include "module_loader.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -217,7 +217,7 @@ std::vector<OtherCase> other_cases()
                               " 不见了或者坏了，请重新安装成长记录，或者请管理电脑的人帮忙。分数不受影响，照常可以记录和保存。";
     return {
         {"chart module",
-         std::make_shared<ChartUnavailable>("cannot load the chart module: file not found", chart_module), chart,
+         std::make_shared<ModuleUnavailable>("cannot load the chart module: file not found", Module::chart, chart_module), chart,
          unknown_start},
         {"memory", std::make_shared<std::bad_alloc>(),
          "电脑的内存不够用了，这一步没有做完。请关掉一些别的程序，再试一次；分数都还在。",
@@ -275,7 +275,7 @@ std::vector<Quoting> every_failure()
         all.push_back({std::make_shared<FileFailure>(export_file, QFileDevice::FileError(kind),
                                                      QStringLiteral("Permission denied")),
                        {export_file}});
-    all.push_back({std::make_shared<ChartUnavailable>("cannot load: not a plugin", chart_module), {chart_module}});
+    all.push_back({std::make_shared<ModuleUnavailable>("cannot load: not a plugin", Module::chart, chart_module), {chart_module}});
     all.push_back({std::make_shared<RejectedText>("rejected points text", QStringLiteral("abc")), {"“abc”"}});
     all.push_back({std::make_shared<RejectedText>("rejected points text", QString()), {}});
     all.push_back({std::make_shared<std::bad_alloc>(), {}});

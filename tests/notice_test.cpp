@@ -1,7 +1,7 @@
 // Failed actions tell the teacher in a notice beside the pressed button,
 // which takes nothing from the window: no focus, no click, no change.
 #include "capture.h"
-#include "chart_loader.h"
+#include "module_loader.h"
 #include "notice.h"
 #include "score_file.h"
 #include "program.h"

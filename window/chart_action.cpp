@@ -1,7 +1,7 @@
 #include "program.h"
 
 #include "action.h"
-#include "chart_loader.h"
+#include "module_loader.h"
 #include "chart_points.h"
 #include "console.h"
 #include "listing.h"

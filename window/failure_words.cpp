@@ -136,11 +136,15 @@ QString rejected_words(const RejectedText& e)
         .arg(shortened_text(e.typed()));
 }
 
-QString chart_words(const ChartUnavailable& e)
+QString module_words(const ModuleUnavailable& e)
 {
+    if (e.module() == Module::sheets)
+        return QStringLiteral("表格导不出来。表格组件 %1 不见了或者坏了，请重新安装成长记录，或者请管理电脑的人帮忙。"
+                              "成绩文件不受影响。")
+            .arg(e.path());
     return QStringLiteral("成长图表打不开。图表组件 %1 不见了或者坏了，请重新安装成长记录，或者请管理电脑的人帮忙。"
                           "分数不受影响，照常可以记录和保存。")
-        .arg(e.module());
+        .arg(e.path());
 }
 
 QString file_words(const FileFailure& e, Retry retry)
@@ -285,8 +289,8 @@ QString action_failure_words(const std::exception& failure)
         return rejected_words(*e);
     if (const auto* e = dynamic_cast<const ScoreError*>(&failure))
         return save_words(*e);
-    if (const auto* e = dynamic_cast<const ChartUnavailable*>(&failure))
-        return chart_words(*e);
+    if (const auto* e = dynamic_cast<const ModuleUnavailable*>(&failure))
+        return module_words(*e);
     return other_words(failure, Retry::press);
 }
 

@@ -3,6 +3,7 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -20,16 +21,24 @@ private:
     QString typed_;
 };
 
-// The chart module could not be loaded from `module`; the report holds the
-// loader's own reason, for whoever helps the teacher.
-class ChartUnavailable : public std::runtime_error {
+// The program's modules, each loaded at its first use.
+enum class Module : std::uint8_t {
+    chart,   // the chart window ("成长看得见")
+    sheets,  // the export command's spreadsheets
+};
+
+// A module could not be loaded from `path`; the report holds the loader's
+// own reason, for whoever helps the teacher.
+class ModuleUnavailable : public std::runtime_error {
 public:
-    ChartUnavailable(const std::string& report, QString module)
-        : std::runtime_error(report), module_(std::move(module)) {}
-    const QString& module() const { return module_; }
+    ModuleUnavailable(const std::string& report, Module module, QString path)
+        : std::runtime_error(report), module_(module), path_(std::move(path)) {}
+    Module module() const { return module_; }
+    const QString& path() const { return path_; }
 
 private:
-    QString module_;
+    Module module_;
+    QString path_;
 };
 
 // A file read or written through Qt (QFile, QSaveFile) failed: its path and

@@ -15,8 +15,6 @@ class ChartPlugin : public QObject, public ChartFacility {
 public:
     QWidget* create_chart_window(const QList<ChartPoint>& points, const TableHeading& heading,
                                  QScreen* screen) override;
-    QString export_table(const QList<ChartPoint>& points, const TableHeading& heading,
-                         const QString& path) override;
 };
 
 } // namespace classroom

@@ -1,4 +1,4 @@
-#include "xlsx_sheet.h"
+#include "xlsx_writer.h"
 
 #include "error.h"
 #include "score_sheet.h"

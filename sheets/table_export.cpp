@@ -1,13 +1,13 @@
 #include "table_export.h"
 
-#include "csv_sheet.h"
+#include "csv_writer.h"
 #include "file_kind.h"
 #include "held_messages.h"
 #include "new_file.h"
 #include "score_file.h"
 #include "sheet_error.h"
 #include "work_folder.h"
-#include "xlsx_sheet.h"
+#include "xlsx_writer.h"
 
 #include <QDate>
 #include <QFile>

@@ -3,7 +3,7 @@
 // What an exported table holds, whatever its format: the title, the date
 // line, the header and, per name, its rank among the scores.
 
-#include "chart_facility.h"
+#include "table_snapshot.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart_facility.h"
+#include "table_snapshot.h"
 
 #include <QList>
 #include <QString>

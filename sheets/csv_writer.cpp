@@ -1,4 +1,4 @@
-#include "csv_sheet.h"
+#include "csv_writer.h"
 
 #include "score_sheet.h"
 
