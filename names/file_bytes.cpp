@@ -41,7 +41,7 @@ int stat_error(int fd, struct stat& status)
 
 FileBytes failed(const QString& what, int error)
 {
-    return {{}, QStringLiteral("无法读取") + what + QStringLiteral("：") + system_words(error), error};
+    return {{}, QStringLiteral("无法读取") + what + QStringLiteral("：") + scores::system_words(error), error};
 }
 
 QString too_big(qint64 most)

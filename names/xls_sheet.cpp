@@ -221,13 +221,13 @@ SheetRead read_xls_file(const QString& path)
         return {{}, fault};
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
-        return {{}, QStringLiteral("无法读取表格：") + system_words(errno)};
+        return {{}, QStringLiteral("无法读取表格：") + scores::system_words(errno)};
     const pid_t child = ::fork();
     if (child < 0) {
         const int error = errno;
         ::close(pipe_fds[0]);
         ::close(pipe_fds[1]);
-        return {{}, QStringLiteral("无法读取表格：") + system_words(error)};
+        return {{}, QStringLiteral("无法读取表格：") + scores::system_words(error)};
     }
     if (child == 0) {
         ::close(pipe_fds[0]);

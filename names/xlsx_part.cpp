@@ -30,7 +30,7 @@ QString zip_words(int code)
     case ZIP_ER_WRONGPASSWD:
         return QStringLiteral("文件设了密码；请在表格程序里去掉密码后另存一份");
     case ZIP_ER_READ:
-        return QStringLiteral("读取出错：") + system_words(errno);
+        return QStringLiteral("读取出错：") + scores::system_words(errno);
     default:
         return QStringLiteral("文件已损坏，或不是 .xlsx 表格（错误号 %1）").arg(code);
     }

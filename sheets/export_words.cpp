@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "sheet_error.h"
+#include "system_words.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@ QString folder_of(const QString& path)
 }
 
 // The system's own text of an error is English without a locale: the
-// teacher gets the error's number, which a helper can look up.
+// teacher reads the program's words for it, with the folder it met.
 QString disk_cause(const scores::ScoreError& e, const QString& typed)
 {
     // Through links, the file the failure met, which the export names whole.
@@ -35,11 +36,6 @@ QString disk_cause(const scores::ScoreError& e, const QString& typed)
     if (e.step() == scores::Step::not_a_file)
         return QStringLiteral("%1 不是普通文件，请换一个文件名").arg(full_path(path));
     switch (e.error_number()) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("磁盘已满（%1）").arg(folder);
-    case EROFS:
-        return QStringLiteral("磁盘是只读的，不能写入（%1）").arg(folder);
     case EACCES:
     case EPERM:
         return QStringLiteral("没有权限在这个文件夹里写文件（%1）").arg(folder);
@@ -55,8 +51,6 @@ QString disk_cause(const scores::ScoreError& e, const QString& typed)
     case EILSEQ:
         return QStringLiteral("这个磁盘上不能用这样的文件名（%1），请换一个名字，不要用 ? : * 这类符号")
             .arg(QFileInfo(path).fileName());
-    case EIO:
-        return QStringLiteral("读写磁盘出错，可能是 U 盘或硬盘有问题（%1）").arg(folder);
     case ELOOP:
         return QStringLiteral("%1 是一个绕回自己的链接").arg(full_path(path));
     case 0:
@@ -64,7 +58,7 @@ QString disk_cause(const scores::ScoreError& e, const QString& typed)
     default:
         break;
     }
-    return QStringLiteral("写文件时出错（%1），系统错误号 %2").arg(full_path(path)).arg(e.error_number());
+    return QStringLiteral("%1（%2）").arg(scores::system_words(e.error_number()), folder);
 }
 
 QString cause(const std::exception& failure, const QString& path)

@@ -61,8 +61,7 @@ TEST(SaveWords, SayWhatHappenedAndWhatToDo)
         {Step::create, ENOENT,
          "这个文件夹已经不存在了（" + here() + "），可能是 U 盘被拔掉或文件夹被删除了；插回 U 盘或重新建立这个文件夹"},
         {Step::sync, EIO,
-         "读写磁盘出错，可能是 U 盘或硬盘有问题；如果成绩文件在网络文件夹里，也可能是那里已经满了或者网络断了（" + here() +
-             "）"},
+         "磁盘读写出错，可能是 U 盘或硬盘有问题；在网络文件夹里时，也可能是那里已经满了或者网络断了（" + here() + "）"},
         {Step::check_target, ELOOP, "zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（" + file + "）"},
         {Step::write_in_place, EWOULDBLOCK, "另一个程序正在使用 zsm1.pkl（可能是同时打开的另一个成长记录），请稍等一会儿（" + file + "）"},
         {Step::rename, ENOTCONN,
@@ -111,7 +110,7 @@ std::vector<StartCase> start_cases()
         {"unreadable", file_error(Step::open, EACCES),
          "没有权限读取成绩文件 " + path + "。\n请让管理电脑的人把它设为可读，再启动成长记录。"},
         {"disk", file_error(Step::read, EIO),
-         "读取成绩文件 " + path + " 时磁盘出错，可能是 U 盘或硬盘有问题。\n"
+         "读取成绩文件 " + path + " 时出错：磁盘读写出错，可能是 U 盘或硬盘有问题；在网络文件夹里时，也可能是那里已经满了或者网络断了。\n"
              "请先把这个文件复制到别处留好，再请管理电脑的人检查 U 盘或硬盘。"},
         {"cut off", file_error(Step::examine, ENOTCONN),
          "连不上成绩文件 " + path + " 所在的 U 盘或网络文件夹。\n请插回 U 盘或连好网络，再启动成长记录。"},

@@ -3,7 +3,6 @@
 // surnames read as surnames.
 #include "names_text.h"
 #include "support.h"
-#include "system_words.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -181,35 +180,6 @@ TEST(NamesText, ReportsAFileItCannotReadOrTooLarge)
         EXPECT_EQ(names::read_names_text_file(c.path, false, c.shown_as).faults, QStringList{c.fault});
     }
     EXPECT_EQ(names::read_names_text_file(fits).names, QStringList{"张三"});
-}
-
-// What the teacher reads of a failed system call: plain Chinese, whatever
-// the system's language.
-TEST(SystemWords, SayTheCommonFailuresInChinese)
-{
-    const struct {
-        int error;
-        const char* words;
-    } cases[] = {
-        {ENOENT, "文件或文件夹不存在"},
-        {EACCES, "没有权限（这个文件或文件夹不许这个用户读写）"},
-        {ENOTDIR, "路径中有一段是文件，不是文件夹"},
-        {EISDIR, "这是一个文件夹，不是文件"},
-        {ENOSPC, "磁盘已满"},
-        {EROFS, "磁盘是只读的，不能写入"},
-        {EIO, "磁盘读写出错，可能是 U 盘或硬盘有问题"},
-    };
-    QSet<QString> seen;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.error);
-        const QString words = names::system_words(c.error);
-        EXPECT_EQ(words, QString::fromUtf8(c.words));
-        // "U 盘" is how the teacher names a USB stick.
-        EXPECT_FALSE(QString(words).remove(QStringLiteral("U 盘")).contains(QRegularExpression("[A-Za-z]"))) << words.toStdString();
-        seen.insert(words);
-    }
-    EXPECT_EQ(seen.size(), qsizetype(std::size(cases)));
-    EXPECT_EQ(names::system_words(EBADMSG), QStringLiteral("系统出错（错误号 %1）").arg(EBADMSG));
 }
 
 TEST(PinyinOrder, ReadsSurnamesAsSurnames)

@@ -6,12 +6,14 @@
 #include "fault_lines.h"
 #include "listing.h"
 #include "name_text.h"
+#include "system_words.h"
 #include "unicode.h"
 #include "working_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -47,11 +49,9 @@ bool refused(int errnum)
     return errnum == EACCES || errnum == EPERM;
 }
 
-// A stick pulled out or a network folder cut off, as the system reports it.
-bool disconnected(int errnum)
+bool known_error(int errnum)
 {
-    return errnum == ENOTCONN || errnum == ESTALE || errnum == ENODEV || errnum == ENXIO ||
-           errnum == EHOSTDOWN || errnum == EHOSTUNREACH || errnum == ETIMEDOUT;
+    return std::ranges::find(scores::known_system_errors(), errnum) != scores::known_system_errors().end();
 }
 
 // The teacher tries again with a press when an action failed, with a new
@@ -68,17 +68,6 @@ QString save_cause(const ScoreError& e)
 {
     const int n = e.error_number();
     switch (n) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("磁盘已满（%1）").arg(folder(e));
-    case EROFS:
-        return QStringLiteral("磁盘是只读的，不能写入（%1）").arg(folder(e));
-    case EIO:
-        // A network folder says no more than this when it is full or cut
-        // off: its protocol has no word for a full disk.
-        return QStringLiteral("读写磁盘出错，可能是 U 盘或硬盘有问题；如果成绩文件在网络文件夹里，"
-                              "也可能是那里已经满了或者网络断了（%1）")
-            .arg(folder(e));
     case ELOOP:
         return QStringLiteral("zsm1.pkl 是一个绕回自己的链接，找不到真正的文件（%1）").arg(full_path(e));
     case ENOTDIR:
@@ -105,10 +94,12 @@ QString save_cause(const ScoreError& e)
         return QStringLiteral("另一个成长记录窗口保存过的 zsm1.pkl 读不出来，不能把这节课的分数加上去（%1）；"
                               "请把它移到别处或改个名字")
             .arg(full_path(e));
-    if (disconnected(n))
+    if (scores::disconnected(n))
         return QStringLiteral("连不上成绩文件所在的 U 盘或网络文件夹（%1），可能是 U 盘被拔掉或网络断了；"
                               "插回 U 盘或连好网络")
             .arg(folder(e));
+    if (known_error(n))
+        return QStringLiteral("%1（%2）").arg(scores::system_words(n), folder(e));
     return QStringLiteral("出了一个意外的错误（%1）；如果再按几次“关闭”还是这样，请找管理电脑的人帮忙")
         .arg(full_path(e));
 }
@@ -223,12 +214,15 @@ QString read_words(const ScoreError& e)
                               "请把这个链接删掉或改好%2")
             .arg(full_path(e), again);
     if (e.error_number() == EIO)
-        return QStringLiteral("读取成绩文件 %1 时磁盘出错，可能是 U 盘或硬盘有问题。\n"
+        return QStringLiteral("读取成绩文件 %1 时出错：%2。\n"
                               "请先把这个文件复制到别处留好，再请管理电脑的人检查 U 盘或硬盘。")
-            .arg(full_path(e));
-    if (disconnected(e.error_number()))
+            .arg(full_path(e), scores::system_words(EIO));
+    if (scores::disconnected(e.error_number()))
         return QStringLiteral("连不上成绩文件 %1 所在的 U 盘或网络文件夹。\n请插回 U 盘或连好网络%2")
             .arg(full_path(e), again);
+    if (known_error(e.error_number()))
+        return QStringLiteral("读取成绩文件 %1 时出错：%2。\n请排除后%3")
+            .arg(full_path(e), scores::system_words(e.error_number()), again.mid(1));
     return QStringLiteral("读取成绩文件 %1 时出错。\n请看看 U 盘或网络文件夹是否连好%2"
                           "如果还是这样，请找管理电脑的人帮忙。")
         .arg(full_path(e), again);

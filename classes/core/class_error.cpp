@@ -23,7 +23,7 @@ ClassError::ClassError(Kind kind, QString path, QString cause)
 
 QString system_cause(int error)
 {
-    return names::system_words(error);
+    return scores::system_words(error);
 }
 
 } // namespace classes
