@@ -22,11 +22,13 @@ enum class Step : std::uint8_t {
     sync,            // save: flushing the new file to disk
     rename,          // save: putting the new file in the old one's place
     write_in_place,  // save: writing the existing file over
+    foreign_link,    // a link of another user in a shared folder, which
+                     // the system would not follow either
 };
 
 inline constexpr Step all_steps[] = {
     Step::content, Step::examine, Step::open,   Step::read,  Step::not_a_file,     Step::check_target,
-    Step::create,  Step::write,   Step::sync,   Step::rename, Step::write_in_place,
+    Step::create,  Step::write,   Step::sync,   Step::rename, Step::write_in_place, Step::foreign_link,
 };
 
 // The one error of the score keeping core. It names the file (once known),

@@ -113,6 +113,23 @@ std::string link_text(const std::string& link, std::size_t size_hint)
     }
 }
 
+// The system's rule for links in shared folders (fs.protected_symlinks): in
+// a folder anyone may write to that has the sticky bit (/tmp, a shared drop
+// folder), a link is followed only when it belongs to the user following it
+// or to the folder's owner. The program follows links itself, so it keeps
+// the rule itself: another user's link there could send a save or an
+// export onto a file of this user's.
+void check_link_may_be_followed(const std::string& link, const struct stat& link_stat)
+{
+    struct stat folder {};
+    if (::stat(folder_of(link).c_str(), &folder) != 0)
+        throw ScoreError(Step::check_target, errno, "cannot examine the folder of the link").in_file(link);
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    if (shared && link_stat.st_uid != ::geteuid() && link_stat.st_uid != folder.st_uid)
+        throw ScoreError(Step::foreign_link, EACCES, "will not follow a link of another user in a shared folder")
+            .in_file(link);
+}
+
 } // namespace
 
 std::string follow_links(const std::string& path)
@@ -127,6 +144,7 @@ std::string follow_links(const std::string& path)
         }
         if (!S_ISLNK(st.st_mode))
             return target;
+        check_link_may_be_followed(target, st);
         std::string next = link_text(target, std::size_t(st.st_size));
         if (next.empty())
             throw ScoreError(Step::check_target, ENOENT, "it is an empty link");

@@ -51,7 +51,9 @@ void sync_folder_of(const std::string& path);
 // Follows a chain of symbolic links to the entry it ends at, which need not
 // exist; the path itself when it is no link. Throws ScoreError of
 // Step::check_target for a loop, or naming the entry that cannot be
-// examined (a link's target on a stick pulled out).
+// examined (a link's target on a stick pulled out); of Step::foreign_link
+// naming a link that the system would not follow either (another user's
+// in a sticky folder anyone may write to).
 std::string follow_links(const std::string& path);
 
 } // namespace scores

@@ -35,6 +35,8 @@ QString disk_cause(const scores::ScoreError& e, const QString& typed)
     const QString folder = folder_of(path);
     if (e.step() == scores::Step::not_a_file)
         return QStringLiteral("%1 不是普通文件，请换一个文件名").arg(full_path(path));
+    if (e.step() == scores::Step::foreign_link)
+        return QStringLiteral("%1 是别的用户放在共用文件夹里的链接，为了安全不跟着它写，请换一个文件名").arg(full_path(path));
     switch (e.error_number()) {
     case EACCES:
     case EPERM:

@@ -483,6 +483,38 @@ TEST(ExportCommand, RefusedTargetsLeaveNothing)
     }
 }
 
+// In a sticky folder anyone may write to, a link that another user planted
+// is not followed, as the system would not follow it: it cannot send the
+// export onto a file of the user exporting. The user's own link there is.
+TEST(ExportCommand, FollowsNoLinkAnotherUserPlantedInASharedFolder)
+{
+    if (::geteuid() != 0 || !nobody_can_run_the_program())
+        GTEST_SKIP() << "needs root and a user nobody who can reach the build";
+    const ScoreFolder folder({{U"张三", 5, 1}});
+    ASSERT_EQ(::chmod(folder.dir.path().c_str(), 0755), 0);
+    const std::string shared = folder.dir.file("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string victim = folder.dir.file("victim.csv");
+    write_all(victim, "root's own");
+    const std::string link = shared + "/成绩.csv";
+    ASSERT_EQ(QProcess::execute("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "ln", "-s",
+                                            QString::fromStdString(victim), QString::fromStdString(link)}),
+              0);
+
+    const Outcome planted = export_in(folder.dir.path(), "shared/成绩.csv");
+    EXPECT_TRUE(planted.finished && planted.status == 1);
+    EXPECT_NE(planted.err.find(link + " 是别的用户放在共用文件夹里的链接"), std::string::npos) << planted.err;
+    EXPECT_EQ(read_all(victim), "root's own");
+    EXPECT_EQ(entries_of(shared), std::vector<std::string>{"成绩.csv"});
+
+    ASSERT_EQ(::unlink(link.c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+    const Outcome own = export_in(folder.dir.path(), "shared/成绩.csv");
+    EXPECT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(read_all(victim).rfind("\xEF\xBB\xBF", 0), 0u);
+}
+
 // The old file stays whole and no new file is left beside it.
 TEST(ExportCommand, FullDiskKeepsTheOldFile)
 {

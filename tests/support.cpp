@@ -118,6 +118,7 @@ const char* step_name(scores::Step step)
     case Step::sync: return "sync";
     case Step::rename: return "rename";
     case Step::write_in_place: return "write_in_place";
+    case Step::foreign_link: return "foreign_link";
     }
     return "unknown";
 }

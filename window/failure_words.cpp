@@ -84,6 +84,9 @@ QString save_cause(const ScoreError& e)
     default:
         break;
     }
+    if (e.step() == Step::foreign_link)
+        return QStringLiteral("zsm1.pkl 是别的用户放在共用文件夹里的链接，为了安全不跟着它保存（%1）；请把这个链接删掉或改名")
+            .arg(full_path(e));
     if (refused(n) && (e.step() == Step::check_target || e.step() == Step::write_in_place))
         return QStringLiteral("zsm1.pkl 是只读的（%1）").arg(full_path(e));
     if (refused(n))
@@ -196,6 +199,9 @@ QString read_words(const ScoreError& e)
             .arg(full_path(e), again);
     case Step::not_a_file:
         return QStringLiteral("%1 不是普通的成绩文件（它是管道或设备一类的特殊文件）。\n请把它移走或改名%2")
+            .arg(full_path(e), again);
+    case Step::foreign_link:
+        return QStringLiteral("%1 是别的用户放在共用文件夹里的链接，为了安全不使用它。\n请把这个链接删掉或改名%2")
             .arg(full_path(e), again);
     default:
         break;
