@@ -73,6 +73,10 @@ use_entry org.chengzhang.Chengzhang.Class_4_1 \
     "{'张伟': 0, '曾强': 0, '欧阳娜娜': 0, '买买提·艾力': 0, 'Anna': 0, '杨帆': 0, '艾明': 0}" \
     "$documents/成长记录/四年级一班"
 grep -qF abc "$documents/成长记录/zsm1.pkl" || fail default "the moved scores were not saved"
+# The installed export command, which loads the installed sheets module.
+(cd "$documents/成长记录" && /usr/bin/chengzhang --export "$work/成绩.xlsx") 2>"$work/errors.txt" ||
+    fail default "--export failed"
+[[ $(head -c 2 "$work/成绩.xlsx") == PK ]] || fail default "--export wrote no workbook"
 grep -qF 张一凡 "$documents/成长记录/三年级二班/zsm1.pkl" || fail 3-2 "its scores are not its class's"
 grep -qF 买买提·艾力 "$documents/成长记录/四年级一班/zsm1.pkl" || fail 4-1 "its scores are not its class's"
 
