@@ -71,11 +71,11 @@ TEST_P(FolderLockRefused, SavesUnlockedOnlyWhereTheFileSystemKeepsNoLocks)
     const std::string path = dir.file("zsm1.pkl");
     const auto before = table({{U"陈静", 40}});
     scores::write_score_file(before, path);
-    scores::SeenFile seen = scores::load_score_file(path).seen;
+    scores::Lesson lesson{table({{U"陈静", 45}}), table({{U"陈静", 5}}), scores::load_score_file(path).seen, {}};
 
     folder_flock_error = c.errnum;
     folder_flock_calls = 0;
-    const auto failure = failure_of([&] { scores::save_lesson(table({{U"陈静", 45}}), table({{U"陈静", 5}}), seen, path); });
+    const auto failure = failure_of([&] { scores::save_lesson(lesson, path); });
     folder_flock_error = 0;
     EXPECT_GE(folder_flock_calls, 1) << "the folder was never locked";
     if (c.saves) {

@@ -1,7 +1,8 @@
 // The program's save on each file system a teacher meets, mounted for
 // real: two lessons read back exactly with nothing left beside the file, a
 // full stick, a stick made read-only, a stick pulled out mid-lesson and put
-// back, and two copies of the program saving in one folder.
+// back, one put back as it was, and two copies of the program saving in one
+// folder.
 #include "bench_folder.h"
 #include "lesson_copy.h"
 #include "score_file.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -242,6 +244,49 @@ TEST_P(OnEach, AStickPulledOutMidLessonTakesTheSaveWhenPutBack)
         const Closed back = lesson.close();
         EXPECT_TRUE(back.combined) << back;
         expect_file_holds(after({&first_lesson, &other_lesson, &second_lesson}));
+    }
+}
+
+// How a stick leaves and comes back before "关闭", nobody saving meanwhile.
+struct Replugging {
+    const char* name;
+    bool pulled;  // pulled out as a desktop sees it; else taken out properly
+};
+
+const Replugging replugging[] = {{"taken out properly", false}, {"pulled out", true}};
+
+// Put back as it was: the file holds what start-up read, though a FUSE
+// stick may come back with another device number or inode, so "关闭" saves
+// over it and tells of no other window's save.
+TEST_P(OnEach, AStickPutBackAsItWasIsSavedWithoutCombining)
+{
+    for (const Replugging& way : replugging) {
+        SCOPED_TRACE(way.name);
+        const std::string reason = way.pulled ? stick().cannot_pull_out() : stick().cannot_replug();
+        if (!reason.empty()) {
+            RecordProperty(way.name, "skipped: " + reason);
+            continue;
+        }
+        std::remove(stick().score_file().c_str());
+        ASSERT_NO_FATAL_FAILURE(save_first_lesson());
+        LessonCopy lesson(stick().folder(), second_lesson);
+        struct stat before {};
+        ASSERT_EQ(::stat(stick().score_file().c_str(), &before), 0);
+        if (way.pulled) {
+            stick().pull_out();
+            stick().put_back();
+        } else {
+            stick().replug();
+        }
+        struct stat after_back {};
+        ASSERT_EQ(::stat(stick().score_file().c_str(), &after_back), 0);
+        RecordProperty(way.name, std::string(before.st_dev == after_back.st_dev ? "same device" : "another device") +
+                                     (before.st_ino == after_back.st_ino ? ", same inode" : ", another inode"));
+
+        const Closed back = lesson.close();
+        ASSERT_TRUE(back.saved) << back;
+        EXPECT_FALSE(back.combined) << back;
+        expect_file_holds(after({&first_lesson, &second_lesson}));
     }
 }
 
