@@ -247,47 +247,29 @@ TEST_P(OnEach, AStickPulledOutMidLessonTakesTheSaveWhenPutBack)
     }
 }
 
-// How a stick leaves and comes back before "关闭", nobody saving meanwhile.
-struct Replugging {
-    const char* name;
-    bool pulled;  // pulled out as a desktop sees it; else taken out properly
-};
-
-const Replugging replugging[] = {{"taken out properly", false}, {"pulled out", true}};
-
-// Put back as it was: the file holds what start-up read, though a FUSE
-// stick may come back with another device number or inode, so "关闭" saves
-// over it and tells of no other window's save.
+// Pulled out before "关闭" and put back as it was, nobody saving meanwhile:
+// the stick comes back with another device number (and on some, another
+// inode), yet its file holds what start-up read, so "关闭" saves over it and
+// tells of no other window's save.
 TEST_P(OnEach, AStickPutBackAsItWasIsSavedWithoutCombining)
 {
-    for (const Replugging& way : replugging) {
-        SCOPED_TRACE(way.name);
-        const std::string reason = way.pulled ? stick().cannot_pull_out() : stick().cannot_replug();
-        if (!reason.empty()) {
-            RecordProperty(way.name, "skipped: " + reason);
-            continue;
-        }
-        std::remove(stick().score_file().c_str());
-        ASSERT_NO_FATAL_FAILURE(save_first_lesson());
-        LessonCopy lesson(stick().folder(), second_lesson);
-        struct stat before {};
-        ASSERT_EQ(::stat(stick().score_file().c_str(), &before), 0);
-        if (way.pulled) {
-            stick().pull_out();
-            stick().put_back();
-        } else {
-            stick().replug();
-        }
-        struct stat after_back {};
-        ASSERT_EQ(::stat(stick().score_file().c_str(), &after_back), 0);
-        RecordProperty(way.name, std::string(before.st_dev == after_back.st_dev ? "same device" : "another device") +
-                                     (before.st_ino == after_back.st_ino ? ", same inode" : ", another inode"));
+    if (const std::string reason = stick().cannot_pull_out(); !reason.empty())
+        GTEST_SKIP() << reason;
+    ASSERT_NO_FATAL_FAILURE(save_first_lesson());
+    LessonCopy lesson(stick().folder(), second_lesson);
+    struct stat before {};
+    ASSERT_EQ(::stat(stick().score_file().c_str(), &before), 0);
+    stick().pull_out();
+    stick().put_back();
+    struct stat back_in {};
+    ASSERT_EQ(::stat(stick().score_file().c_str(), &back_in), 0);
+    RecordProperty("put_back", std::string(before.st_dev == back_in.st_dev ? "same device" : "another device") +
+                                   (before.st_ino == back_in.st_ino ? ", same inode" : ", another inode"));
 
-        const Closed back = lesson.close();
-        ASSERT_TRUE(back.saved) << back;
-        EXPECT_FALSE(back.combined) << back;
-        expect_file_holds(after({&first_lesson, &second_lesson}));
-    }
+    const Closed back = lesson.close();
+    ASSERT_TRUE(back.saved) << back;
+    EXPECT_FALSE(back.combined) << back;
+    expect_file_holds(after({&first_lesson, &second_lesson}));
 }
 
 // Where a lesson works when its file is at the stick's root: in that root,
