@@ -44,28 +44,52 @@ std::optional<LoadedFile> changed_file(const std::string& target, const Lesson& 
     return found;
 }
 
-// The points given since the save that noted `then`.
+// The points given since the save that noted `then`: names whose points
+// did not change since are in the file that save wrote.
 ScoreTable added_since(const ScoreTable& added, const ScoreTable& then)
 {
     ScoreTable since;
     for (const auto& [name, points] : added) {
         const mpz_class* before = then.find(name);
-        since.set(name, before ? mpz_class(points - *before) : points);
+        if (!before)
+            since.set(name, points);
+        else if (points != *before)
+            since.set(name, points - *before);
     }
     return since;
 }
 
-// The file holds what a failed save wrote: that save is done. The lesson
-// stands for that file from now on, with the points given since it to
-// add. Returns whether that save had combined, which is still to tell.
-bool take_in_the_tried_save(Lesson& lesson, LoadedFile& found)
+// Where `found` holds what a failed save wrote, that save is done: the
+// lesson stands for that file from now on, with only the points given
+// since it still to add, and a combining it did is still to tell.
+bool settle_tried_save(Lesson& lesson, LoadedFile& found)
 {
-    TriedSave tried = std::move(*lesson.tried);
+    if (!lesson.tried || !found.table || found.seen.digest != lesson.tried->digest)
+        return false;
+    const TriedSave tried = std::move(*lesson.tried);
     lesson.tried.reset();
     lesson.added = added_since(lesson.added, tried.added);
     lesson.table = merge_lesson(*found.table, lesson.added, lesson.table);
     lesson.seen = std::move(found.seen);
-    return tried.combined;
+    lesson.combined_untold = lesson.combined_untold || tried.combined;
+    return true;
+}
+
+// Right after a failed write, the file is read back where it can be (a
+// lost reply, a failed flush): a save found done at once counts as done
+// also for another copy saving over it before the next "关闭". Where it
+// cannot be read now (the stick pulled out), the next save looks again.
+void settle_at_once(Lesson& lesson, const std::string& target)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    try {
+        LoadedFile found = load_score_file(target);
+        settle_tried_save(lesson, found);
+    } catch (const ScoreError&) {
+        return;
+    }
 }
 
 // What the next save compares with. Where the saved file cannot be
@@ -78,32 +102,32 @@ SeenFile seen_after_save(const std::string& target, std::string digest)
     return SeenFile{true, std::nullopt, std::move(digest)};
 }
 
-void write_lesson(Lesson& lesson, ScoreTable written, const std::string& target, bool combined)
+// `merged`: `written` holds another copy's save besides the lesson.
+void write_lesson(Lesson& lesson, ScoreTable written, const std::string& target, bool merged)
 {
     const std::string bytes = encode_score_stream(written);
     try {
         write_score_stream(bytes, target);
     } catch (const ScoreError&) {
-        lesson.tried = TriedSave{digest_of(bytes), lesson.added, combined};
+        lesson.tried = TriedSave{digest_of(bytes), lesson.added, merged};
+        settle_at_once(lesson, target);
         throw;
     }
     lesson.table = std::move(written);
     lesson.added = ScoreTable();
     lesson.seen = seen_after_save(target, digest_of(bytes));
     lesson.tried.reset();
+    lesson.combined_untold = false;
 }
 
 LessonSaved save_locked(Lesson& lesson, const std::string& target)
 {
     std::optional<LoadedFile> found = changed_file(target, lesson);
-    bool combined_before = false;
-    if (found && lesson.tried && found->seen.digest == lesson.tried->digest) {
-        combined_before = take_in_the_tried_save(lesson, *found);
+    if (found && settle_tried_save(lesson, *found))
         found.reset();
-    }
-    const bool combined = found.has_value() || combined_before;
+    const bool combined = found.has_value() || lesson.combined_untold;
     ScoreTable written = found ? merge_lesson(*found->table, lesson.added, lesson.table) : lesson.table;
-    write_lesson(lesson, std::move(written), target, combined);
+    write_lesson(lesson, std::move(written), target, found.has_value());
     return LessonSaved{combined, target};
 }
 

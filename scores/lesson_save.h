@@ -19,7 +19,7 @@ namespace scores {
 struct TriedSave {
     std::string digest;        // of the bytes it wrote
     ScoreTable added;          // the lesson's `added` then: what those bytes hold of it
-    bool combined = false;     // it had added another copy's save, untold so far
+    bool combined = false;     // they held another copy's save besides
 };
 
 // A lesson as a window holds it across its presses of "关闭".
@@ -29,6 +29,7 @@ struct Lesson {
                                // name by name in the order first given
     SeenFile seen;             // the file `table` less `added` stands for
     std::optional<TriedSave> tried;
+    bool combined_untold = false;  // a failed save that combined turned out done: the next tells it
 };
 
 // Records points given: the window's table and what the next save adds.
@@ -55,7 +56,10 @@ struct LessonSaved {
 //  - none, or no regular file: the window's table is written.
 // Once saved, the lesson holds the table saved, nothing left to add, and
 // the saved file as `seen`. A save that fails keeps the lesson as it was;
-// one that failed while writing remembers what it wrote for the next.
+// one that failed while writing remembers what it wrote and reads the file
+// back at once where it can: finding those bytes, the lesson takes that
+// save as done (the teacher is told of the failure all the same, since
+// the bytes may not be on the disk); otherwise the next save looks again.
 //
 // Throws ScoreError naming the file (a link's target once it is known).
 LessonSaved save_lesson(Lesson& lesson, const std::string& path = score_file_name);

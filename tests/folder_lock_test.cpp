@@ -71,7 +71,10 @@ TEST_P(FolderLockRefused, SavesUnlockedOnlyWhereTheFileSystemKeepsNoLocks)
     const std::string path = dir.file("zsm1.pkl");
     const auto before = table({{U"陈静", 40}});
     scores::write_score_file(before, path);
-    scores::Lesson lesson{table({{U"陈静", 45}}), table({{U"陈静", 5}}), scores::load_score_file(path).seen, {}};
+    scores::Lesson lesson;
+    lesson.table = before;
+    lesson.seen = scores::load_score_file(path).seen;
+    scores::give_points(lesson, U"陈静", 5);
 
     folder_flock_error = c.errnum;
     folder_flock_calls = 0;

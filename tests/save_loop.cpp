@@ -18,7 +18,9 @@ int main(int argc, char** argv)
     const long saves = std::stol(argv[2]);
     try {
         scores::LoadedFile loaded = scores::load_score_file(path);
-        scores::Lesson lesson{loaded.table.value_or(scores::ScoreTable()), {}, loaded.seen, {}};
+        scores::Lesson lesson;
+        lesson.table = loaded.table.value_or(scores::ScoreTable());
+        lesson.seen = loaded.seen;
         for (char c : std::string(argv[3]))
             scores::give_points(lesson, scores::Name(20, char32_t(c)), 0);
         for (long i = 0; i < saves; ++i) {

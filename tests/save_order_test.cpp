@@ -505,8 +505,8 @@ TEST_F(SaveCalls, EachFailureNamesItsStepAndLeavesNoOtherFile)
 // out right after it, so that nothing could be read back then), that save
 // is done and only the points given since are added to it; where it holds
 // the old file (a flush before the rename, a rename that did not happen),
-// the whole lesson is written then. Another window's save is told at the
-// save that completes it.
+// the whole lesson is written then. Another window's save, before the
+// failed one or between it and the next, is added to and told.
 struct LateFault {
     const char* what;
     bool in_place;
@@ -525,11 +525,38 @@ const std::vector<LateFault> late_faults = {
     {"rename that happened, then the stick was pulled out", false, "rename", Step::rename, true, true},
 };
 
+// When another window saves 陈静 3 into the file.
+enum class OtherWindow { never, before_the_failed_save, before_the_next };
+
+const char* when(OtherWindow other)
+{
+    switch (other) {
+    case OtherWindow::never: return "";
+    case OtherWindow::before_the_failed_save: return ", another window saved before it";
+    case OtherWindow::before_the_next: return ", another window saved after it";
+    }
+    return "";
+}
+
+// Another window's "关闭": what the file holds now, with its own points.
+void another_window_saves(const std::string& file)
+{
+    ScoreTable on_disk = read_score_file(file).value();
+    on_disk.add_points(U"陈静", 3);
+    write_score_file(on_disk, file);
+}
+
 TEST_F(SaveCalls, ASaveThatFailedWhileWritingCountsTheLessonOnce)
 {
     for (const LateFault& c : late_faults)
-        for (const bool other_saved : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (other_saved ? ", another window saved" : ""));
+        for (const OtherWindow other :
+             {OtherWindow::never, OtherWindow::before_the_failed_save, OtherWindow::before_the_next}) {
+            // With the stick out nobody saves; once it is back, another
+            // window would read the failed save's file, which nobody could
+            // tell from its own.
+            if (c.pulled && other == OtherWindow::before_the_next)
+                continue;
+            SCOPED_TRACE(std::string(c.what) + when(other));
             TempDir folder;
             const std::string file = folder.file("zsm1.pkl");
             const std::string away = folder.file("pulled out");
@@ -537,10 +564,12 @@ TEST_F(SaveCalls, ASaveThatFailedWhileWritingCountsTheLessonOnce)
             if (c.in_place) {
                 ASSERT_EQ(::link(file.c_str(), folder.file("second").c_str()), 0);
             }
-            Lesson lesson{table({{U"张三", 10}}), {}, load_score_file(file).seen, {}};
+            Lesson lesson;
+            lesson.table = table({{U"张三", 10}});
+            lesson.seen = load_score_file(file).seen;
             give_points(lesson, U"张三", 5);
-            if (other_saved)
-                write_score_file(table({{U"张三", 10}, {U"陈静", 3}}), file);
+            if (other == OtherWindow::before_the_failed_save)
+                another_window_saves(file);
 
             interposed().fault = std::pair(c.call, EIO);
             interposed().fault_after_effect = c.after_effect;
@@ -555,13 +584,16 @@ TEST_F(SaveCalls, ASaveThatFailedWhileWritingCountsTheLessonOnce)
             if (c.pulled) {
                 ASSERT_EQ(::rename(away.c_str(), file.c_str()), 0);
             }
+            if (other == OtherWindow::before_the_next)
+                another_window_saves(file);
             give_points(lesson, U"张三", 1);
             give_points(lesson, U"李四", 2);
 
             const LessonSaved again = save_lesson(lesson, file);
-            EXPECT_EQ(again.combined, other_saved);
-            const ScoreTable expected = other_saved ? table({{U"张三", 16}, {U"陈静", 3}, {U"李四", 2}})
-                                                    : table({{U"张三", 16}, {U"李四", 2}});
+            EXPECT_EQ(again.combined, other != OtherWindow::never);
+            const ScoreTable expected = other == OtherWindow::never
+                                            ? table({{U"张三", 16}, {U"李四", 2}})
+                                            : table({{U"张三", 16}, {U"陈静", 3}, {U"李四", 2}});
             EXPECT_EQ(read_score_file(file), expected);
             EXPECT_EQ(lesson.table, expected);
             EXPECT_TRUE(lesson.added.empty());

@@ -184,7 +184,8 @@ void build_roster_and_table()
 {
     mingdan = own_class ? own_class->roster_text : scores::join_roster();
     cqmd = scores::cut_roster(mingdan);
-    lesson = scores::Lesson{scores::initial_table(cqmd), {}, {}, {}};
+    lesson = scores::Lesson();
+    chengji = scores::initial_table(cqmd);
 }
 
 void build_main_window()
