@@ -1,22 +1,18 @@
 // The save at "关闭" as two copies of the program meet it: a file that
 // another copy saved since start-up gets this lesson's points added, a file
-// start-up read is saved over without being read again, and a lock on the
-// folder makes copies save one after the other.
+// start-up read is saved over without being read again, and one whose
+// bytes are still those start-up read is no change, whatever a stat says.
 #include "lesson_save.h"
 #include "score_stream.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <ostream>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using scores::LessonSaved;
@@ -363,29 +359,4 @@ TEST_F(LessonSave, StartUpFailsBehindAFolderItMayNotEnter)
     const Failure failure =
         testing_support::failure_as(65534, 65534, 022, [&] { load_score_file(locked + "/zsm1.pkl"); });
     expect_failure(failure, Step::examine, EACCES);
-}
-
-// Another copy holding the folder's lock (in the middle of its own save)
-// keeps this save waiting until it lets go.
-TEST_F(LessonSave, WaitsWhileAnotherCopyHoldsTheFolder)
-{
-    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(folder, 0);
-    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
-    Copy window(path);
-    window.give(U"张伟", 5);
-    std::atomic<bool> done = false;
-    Failure failure;
-    std::thread saving([&] {
-        failure = failure_of([&] { window.save(path); });
-        done = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(done) << "saved while another copy held the folder";
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{});
-    ::flock(folder, LOCK_UN);
-    saving.join();
-    ::close(folder);
-    EXPECT_FALSE(failure.failed) << failure;
-    EXPECT_EQ(read_score_file(path), table({{U"张伟", 5}, {U"陈静", 0}}));
 }
