@@ -1,13 +1,15 @@
 #include "lesson_save.h"
 
+#include "digest.h"
 #include "error.h"
 #include "folder_lock.h"
 #include "merge.h"
 #include "posix_file.h"
-#include "seen_file.h"
+#include "score_stream.h"
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <utility>
 
 namespace scores {
 
@@ -24,79 +26,126 @@ std::optional<struct stat> examine(const std::string& target)
     throw ScoreError(Step::check_target, errno, "cannot examine it");
 }
 
-// The other file's scores with this lesson's added, or none where the file
-// is start-up's own (one stat, no read), gone since (the window's table then
-// holds more than anything on disk) or no regular file (a folder the save
-// refuses, a FIFO or device it writes, never reads).
-std::optional<ScoreTable> combined_with_changes(const std::string& target, const ScoreTable& table,
-                                                const ScoreTable& added, const SeenFile& seen)
+// The file at the target where it is not the one the lesson stands for.
+// None where it is that file by one stat (no read; with a failed save
+// behind, the file is read all the same, since that save may have written
+// it in place within the time's granularity) or by its bytes, where it is
+// gone (the window's table then holds more than anything on disk) or no
+// regular file (a folder the save refuses, a FIFO or device it writes,
+// never reads).
+std::optional<LoadedFile> changed_file(const std::string& target, const Lesson& lesson)
 {
     const auto now = examine(target);
-    if (!now || !S_ISREG(now->st_mode) || same_as_seen(seen, *now))
+    if (!now || !S_ISREG(now->st_mode) || (!lesson.tried && same_as_seen(lesson.seen, *now)))
         return std::nullopt;
-    const LoadedFile other = load_score_file(target);
-    if (!other.table)
+    LoadedFile found = load_score_file(target);
+    if (!found.table || same_bytes(lesson.seen, found.seen))
         return std::nullopt;
-    return merge_lesson(*other.table, added, table);
+    return found;
 }
 
-// What the next save compares with. Where the saved file cannot be examined
-// it counts as changed: the next save then reads it again, which adds
-// nothing twice, since its caller starts `added` afresh.
-SeenFile seen_after_save(const std::string& target)
+// The points given since the save that noted `then`: names whose points
+// did not change since are in the file that save wrote.
+ScoreTable added_since(const ScoreTable& added, const ScoreTable& then)
 {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
-        return seen_from(st);
-    SeenFile unknown;
-    unknown.present = true;
-    return unknown;
+    ScoreTable since;
+    for (const auto& [name, points] : added) {
+        const mpz_class* before = then.find(name);
+        if (!before)
+            since.set(name, points);
+        else if (points != *before)
+            since.set(name, points - *before);
+    }
+    return since;
 }
 
-// Whether the file, after a failed save, reads back as `written`: the new
-// bytes took its place and only a flush after that failed. Only a regular
-// file is read (a FIFO would wait for a writer); one that cannot be read
-// counts as not holding it.
-bool holds(const std::string& target, const ScoreTable& written)
+// Where `found` holds what a failed save wrote, that save is done: the
+// lesson stands for that file from now on, with only the points given
+// since it still to add, and a combining it did is still to tell.
+bool settle_tried_save(Lesson& lesson, LoadedFile& found)
+{
+    if (!lesson.tried || !found.table || found.seen.digest != lesson.tried->digest)
+        return false;
+    const TriedSave tried = std::move(*lesson.tried);
+    lesson.tried.reset();
+    lesson.added = added_since(lesson.added, tried.added);
+    lesson.table = merge_lesson(*found.table, lesson.added, lesson.table);
+    lesson.seen = std::move(found.seen);
+    lesson.combined_untold = lesson.combined_untold || tried.combined;
+    return true;
+}
+
+// Right after a failed write, the file is read back where it can be (a
+// lost reply, a failed flush): a save found done at once counts as done
+// also for another copy saving over it before the next "关闭". Where it
+// cannot be read now (the stick pulled out), the next save looks again.
+void settle_at_once(Lesson& lesson, const std::string& target)
 {
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+        return;
     try {
-        return read_score_file(target) == written;
+        LoadedFile found = load_score_file(target);
+        settle_tried_save(lesson, found);
     } catch (const ScoreError&) {
-        return false;
+        return;
     }
 }
 
-void write_lesson(const LessonSaved& saved, const ScoreTable& table, SeenFile& seen)
+// What the next save compares with. Where the saved file cannot be
+// examined only its bytes are known: the next save then reads it.
+SeenFile seen_after_save(const std::string& target, std::string digest)
 {
-    const ScoreTable& written = saved.combined ? *saved.combined : table;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0)
+        return seen_from(st, std::move(digest));
+    return SeenFile{true, std::nullopt, std::move(digest)};
+}
+
+// `merged`: `written` holds another copy's save besides the lesson.
+void write_lesson(Lesson& lesson, ScoreTable written, const std::string& target, bool merged)
+{
+    const std::string bytes = encode_score_stream(written);
     try {
-        write_score_file(written, saved.file);
-    } catch (const ScoreError& e) {
-        if (!holds(saved.file, written))
-            throw;
-        seen = seen_after_save(saved.file);
-        throw UnconfirmedSave(e, saved);
+        write_score_stream(bytes, target);
+    } catch (const ScoreError&) {
+        lesson.tried = TriedSave{digest_of(bytes), lesson.added, merged};
+        settle_at_once(lesson, target);
+        throw;
     }
-    seen = seen_after_save(saved.file);
+    lesson.table = std::move(written);
+    lesson.added = ScoreTable();
+    lesson.seen = seen_after_save(target, digest_of(bytes));
+    lesson.tried.reset();
+    lesson.combined_untold = false;
+}
+
+LessonSaved save_locked(Lesson& lesson, const std::string& target)
+{
+    std::optional<LoadedFile> found = changed_file(target, lesson);
+    if (found && settle_tried_save(lesson, *found))
+        found.reset();
+    const bool combined = found.has_value() || lesson.combined_untold;
+    ScoreTable written = found ? merge_lesson(*found->table, lesson.added, lesson.table) : lesson.table;
+    write_lesson(lesson, std::move(written), target, found.has_value());
+    return LessonSaved{combined, target};
 }
 
 } // namespace
 
-LessonSaved save_lesson(const ScoreTable& table, const ScoreTable& added, SeenFile& seen,
-                        const std::string& path)
+const mpz_class& give_points(Lesson& lesson, const Name& name, const mpz_class& points)
+{
+    lesson.added.add_points(name, points);
+    return lesson.table.add_points(name, points);
+}
+
+LessonSaved save_lesson(Lesson& lesson, const std::string& path)
 {
     std::string target = path;
     try {
         target = follow_links(path);
         const FolderLock lock(folder_of(target));
-        LessonSaved saved{combined_with_changes(target, table, added, seen), target};
-        write_lesson(saved, table, seen);
-        return saved;
-    } catch (const UnconfirmedSave&) {
-        throw;
+        return save_locked(lesson, target);
     } catch (const ScoreError& e) {
         throw e.file().empty() ? e.in_file(target) : e;
     }

@@ -1,74 +1,67 @@
 #pragma once
 
 #include "error.h"
+#include "name.h"
 #include "score_file.h"
 #include "score_table.h"
+#include "seen_file.h"
 
-#include <ctime>
+#include <gmpxx.h>
+
 #include <optional>
 #include <string>
-#include <sys/types.h>
-#include <utility>
 
 namespace scores {
 
-// What start-up saw at the score file's place, its links followed: enough
-// to tell at a save, with one stat, whether another copy of the program
-// saved since or another stick was put in at the same place.
-struct SeenFile {
-    bool present = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
+// A save that failed once it had begun to write: whether its bytes took
+// the file's place is not known (a rename that happened yet reported EIO,
+// a stick pulled out right after it, a flush that failed).
+struct TriedSave {
+    std::string digest;        // of the bytes it wrote
+    ScoreTable added;          // the lesson's `added` then: what those bytes hold of it
+    bool combined = false;     // they held another copy's save besides
 };
 
-struct LoadedFile {
-    std::optional<ScoreTable> table;  // none: no score file there
-    SeenFile seen;
+// A lesson as a window holds it across its presses of "关闭".
+struct Lesson {
+    ScoreTable table;          // the window's table
+    ScoreTable added;          // the points given since start-up or the last save known done,
+                               // name by name in the order first given
+    SeenFile seen;             // the file `table` less `added` stands for
+    std::optional<TriedSave> tried;
+    bool combined_untold = false;  // a failed save that combined turned out done: the next tells it
 };
 
-// read_score_file, remembering what it read. A link whose target is absent
-// (the stick it points into is not plugged in) counts as no file: once the
-// stick is back, the save merges into the file there, so nothing is lost.
-LoadedFile load_score_file(const std::string& path = score_file_name);
+// Records points given: the window's table and what the next save adds.
+// Returns the name's score after the change.
+const mpz_class& give_points(Lesson& lesson, const Name& name, const mpz_class& points);
 
 struct LessonSaved {
-    // The table saved, where the file had changed since start-up and both
-    // were added up; the window's table is then out of date.
-    std::optional<ScoreTable> combined;
+    // The table saved holds another copy's save besides this lesson: the
+    // teacher is told the two were added up.
+    bool combined = false;
     // The file that was saved, its links followed.
     std::string file;
 };
 
-// A save that failed only once the file held what it was saving: the
-// folder's flush after the rename, or the flush after writing in place.
-// The lesson is in the file, though perhaps not yet on the disk: `seen` is
-// already the file as it stands, and the caller takes `saved` as it would
-// a save's result (so that the next save writes it again without adding
-// the lesson twice), while still telling of the failure.
-class UnconfirmedSave : public ScoreError {
-public:
-    UnconfirmedSave(const ScoreError& failure, LessonSaved saved)
-        : ScoreError(failure), saved_(std::move(saved)) {}
-    LessonSaved& saved() noexcept { return saved_; }
-
-private:
-    LessonSaved saved_;
-};
-
-// The save at "关闭". `table` is the window's table, `added` the points this
-// window gave since start-up (or since its last save), name by name in the
-// order it first gave them. Under an exclusive lock on the file's folder
-// (which a replace does not change) it looks at the file again; where it is
-// not the file start-up read, this lesson's changes are added to what the
-// file holds now (merge_lesson) and that is saved, otherwise the window's
-// table. `seen` becomes what was saved. A caller that saves again takes
-// `combined` as its table and starts `added` afresh.
+// The save at "关闭". Under an exclusive lock on the file's folder (which a
+// replace does not change) it looks at the file again:
+//  - the file the lesson stands for, by one stat or else by its bytes (the
+//    same stick back with another device number): the window's table is
+//    saved;
+//  - the bytes a failed save wrote: that save is done, and only the points
+//    given since are added to it, so nothing counts twice;
+//  - any other file: this lesson's changes are added to what it holds now
+//    (merge_lesson) and that is saved;
+//  - none, or no regular file: the window's table is written.
+// Once saved, the lesson holds the table saved, nothing left to add, and
+// the saved file as `seen`. A save that fails keeps the lesson as it was;
+// one that failed while writing remembers what it wrote and reads the file
+// back at once where it can: finding those bytes, the lesson takes that
+// save as done (the teacher is told of the failure all the same, since
+// the bytes may not be on the disk); otherwise the next save looks again.
 //
-// Throws ScoreError naming the file (a link's target once it is known),
-// UnconfirmedSave where the file holds the saved table all the same.
-LessonSaved save_lesson(const ScoreTable& table, const ScoreTable& added, SeenFile& seen,
-                        const std::string& path = score_file_name);
+// Throws ScoreError naming the file (a link's target once it is known).
+LessonSaved save_lesson(Lesson& lesson, const std::string& path = score_file_name);
 
 } // namespace scores

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "score_table.h"
+#include "seen_file.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace scores {
 
@@ -16,6 +18,16 @@ inline const std::string score_file_name = "zsm1.pkl";
 // but is not a readable file holding a complete score stream.
 std::optional<ScoreTable> read_score_file(const std::string& path = score_file_name);
 
+struct LoadedFile {
+    std::optional<ScoreTable> table;  // none: no score file there
+    SeenFile seen;
+};
+
+// read_score_file, remembering what it read. A link whose target is absent
+// (the stick it points into is not plugged in) counts as no file: once the
+// stick is back, the save merges into the file there, so nothing is lost.
+LoadedFile load_score_file(const std::string& path = score_file_name);
+
 // Replaces the file's content with the whole table. Where a new file can
 // be made beside it and renamed over it, the save is atomic and durable: a
 // failed or interrupted save leaves the earlier file whole. Where only
@@ -27,5 +39,8 @@ std::optional<ScoreTable> read_score_file(const std::string& path = score_file_n
 // space cannot be reserved first) may not.
 // Throws ScoreError naming the file and the cause.
 void write_score_file(const ScoreTable& table, const std::string& path = score_file_name);
+
+// write_score_file for a table already encoded (encode_score_stream).
+void write_score_stream(std::string_view bytes, const std::string& path = score_file_name);
 
 } // namespace scores

@@ -1,12 +1,13 @@
 #include "score_file.h"
 
+#include "digest.h"
 #include "error.h"
 #include "file_kind.h"
-#include "lesson_save.h"
 #include "posix_file.h"
 #include "score_stream.h"
 #include "seen_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@ namespace scores {
 
 namespace {
 
+// The file's bytes, each one read added to the digest.
 class FileSource : public ByteSource {
 public:
     FileSource(int fd, std::uint64_t size) : fd_(fd), left_(size) {}
@@ -38,11 +40,26 @@ public:
             done += std::size_t(got);
         }
         left_ -= n;
+        digest_.add(std::string_view(out).substr(start, n));
+    }
+
+    // The digest of the whole file: the reader stops at the stream's stop
+    // code, and bytes after it count too.
+    std::string digest_of_all()
+    {
+        constexpr std::uint64_t chunk = 1 << 16;
+        std::string rest;
+        while (left_ > 0) {
+            rest.clear();
+            read(rest, std::size_t(std::min(left_, chunk)));
+        }
+        return digest_.result();
     }
 
 private:
     int fd_;
     std::uint64_t left_;
+    Digest digest_;
 };
 
 // Only a regular file is opened: a FIFO or a device would block start-up or
@@ -67,9 +84,10 @@ ScoreTable read_existing(const std::string& path, const struct stat& found, Seen
     if (::fstat(fd, &st) != 0)
         throw ScoreError(Step::examine, errno, "cannot examine");
     require_regular(st);
-    seen = seen_from(st);
     FileSource source(fd, std::uint64_t(st.st_size));
-    return decode_score_stream(source);
+    ScoreTable table = decode_score_stream(source);
+    seen = seen_from(st, source.digest_of_all());
+    return table;
 }
 
 } // namespace

@@ -95,7 +95,11 @@ void write_bytes(const std::string& target, std::string_view bytes)
 
 void write_score_file(const ScoreTable& table, const std::string& path)
 {
-    const std::string bytes = encode_score_stream(table);
+    write_score_stream(encode_score_stream(table), path);
+}
+
+void write_score_stream(std::string_view bytes, const std::string& path)
+{
     try {
         write_bytes(follow_links(path), bytes);
     } catch (const ScoreError& e) {

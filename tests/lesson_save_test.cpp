@@ -1,22 +1,18 @@
 // The save at "关闭" as two copies of the program meet it: a file that
 // another copy saved since start-up gets this lesson's points added, a file
-// start-up read is saved over without being read again, and a lock on the
-// folder makes copies save one after the other.
+// start-up read is saved over without being read again, and one whose
+// bytes are still those start-up read is no change, whatever a stat says.
 #include "lesson_save.h"
 #include "score_stream.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <ostream>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using scores::LessonSaved;
@@ -35,35 +31,22 @@ using testing_support::write_all;
 
 namespace {
 
-// One copy of the program: what start-up read and saw, and the points this
-// window gave since.
+// One copy of the program: the lesson as its window holds it, from what
+// start-up read.
 struct Copy {
-    ScoreTable table;
-    ScoreTable added;
-    SeenFile seen;
+    scores::Lesson lesson;
 
     explicit Copy(const std::string& path, const ScoreTable& initial = testing_support::table({{U"张伟", 0}, {U"陈静", 0}}))
     {
         scores::LoadedFile loaded = load_score_file(path);
-        this->table = loaded.table.value_or(initial);
-        seen = loaded.seen;
+        lesson.table = loaded.table.value_or(initial);
+        lesson.seen = loaded.seen;
     }
 
-    void give(const std::u32string& name, const mpz_class& points)
-    {
-        table.add_points(name, points);
-        added.add_points(name, points);
-    }
+    void give(const std::u32string& name, const mpz_class& points) { scores::give_points(lesson, name, points); }
 
-    // "关闭" in a window that stays: the combined table becomes its own.
-    LessonSaved save(const std::string& path)
-    {
-        LessonSaved saved = save_lesson(table, added, seen, path);
-        if (saved.combined)
-            table = *saved.combined;
-        added = ScoreTable();
-        return saved;
-    }
+    // "关闭" in a window that stays.
+    LessonSaved save(const std::string& path) { return save_lesson(lesson, path); }
 };
 
 void expect_failure(const Failure& failure, Step step, int errnum)
@@ -109,18 +92,20 @@ protected:
 TEST_F(LessonSave, MergesIntoAFileThatAppearedSinceStartUp)
 {
     Copy window(path);
-    EXPECT_FALSE(window.seen.present);
+    EXPECT_FALSE(window.lesson.seen.present);
     window.give(U"张伟", 5);
     scores::write_score_file(table({{U"陈静", 40}, {U"张伟", 35}}), path);
 
-    const LessonSaved saved = save_lesson(window.table, window.added, window.seen, path);
+    const LessonSaved saved = window.save(path);
     const auto expected = table({{U"陈静", 40}, {U"张伟", 40}});
-    ASSERT_TRUE(saved.combined.has_value());
-    EXPECT_EQ(*saved.combined, expected);
+    EXPECT_TRUE(saved.combined);
+    EXPECT_EQ(window.lesson.table, expected);
+    EXPECT_TRUE(window.lesson.added.empty());
     EXPECT_EQ(read_score_file(path), expected);
     EXPECT_EQ(saved.file, path);
-    EXPECT_TRUE(window.seen.present);
-    EXPECT_EQ(window.seen.inode, stat_of(path).st_ino);
+    EXPECT_TRUE(window.lesson.seen.present);
+    ASSERT_TRUE(window.lesson.seen.identity.has_value());
+    EXPECT_EQ(window.lesson.seen.identity->inode, stat_of(path).st_ino);
 }
 
 // The file start-up read, unchanged by all a stat sees, is not read again:
@@ -136,7 +121,7 @@ TEST_F(LessonSave, SavesOverTheFileStartUpReadWithoutReadingIt)
     set_modified(path, modified);
 
     const LessonSaved saved = window.save(path);
-    EXPECT_FALSE(saved.combined.has_value());
+    EXPECT_FALSE(saved.combined);
     EXPECT_EQ(read_score_file(path), table({{U"a", 1}, {U"b", 5}}));
 }
 
@@ -177,6 +162,13 @@ const Change changes[] = {
          modified.tv_sec += 2;
          set_modified(path, modified);
      }},
+    {"written in place to the same size within the same second",
+     [](const std::string& path, const ScoreTable& other) {
+         timespec modified = stat_of(path).st_mtim;
+         write_in_place(path, other);
+         modified.tv_nsec = modified.tv_nsec == 0 ? 1 : modified.tv_nsec - 1;
+         set_modified(path, modified);
+     }},
 };
 
 TEST_P(ChangedFile, IsReadAgainAndMerged)
@@ -188,7 +180,7 @@ TEST_P(ChangedFile, IsReadAgainAndMerged)
     const ScoreTable now = *read_score_file(path);
 
     const LessonSaved saved = window.save(path);
-    ASSERT_TRUE(saved.combined.has_value());
+    EXPECT_TRUE(saved.combined);
     ScoreTable expected = now;
     expected.add_points(U"b", 3);
     EXPECT_EQ(read_score_file(path), expected);
@@ -196,6 +188,56 @@ TEST_P(ChangedFile, IsReadAgainAndMerged)
 
 INSTANTIATE_TEST_SUITE_P(WaysToChange, ChangedFile, ::testing::ValuesIn(changes),
                          [](const ::testing::TestParamInfo<Change>& param) { return "change" + std::to_string(param.index); });
+
+struct SameBytes {
+    const char* what;
+    // Changes what a stat sees of the file, or what start-up remembered of
+    // it, keeping the bytes.
+    std::function<void(const std::string& path, SeenFile& seen)> make;
+};
+
+std::ostream& operator<<(std::ostream& out, const SameBytes& c)
+{
+    return out << c.what;
+}
+
+class FileWithTheSameBytes : public LessonSave, public ::testing::WithParamInterface<SameBytes> {};
+
+const SameBytes same_bytes[] = {
+    {"the stick put back, with another device number",
+     [](const std::string&, SeenFile& seen) { ++seen.identity->device; }},
+    {"copied back over itself: another inode and time",
+     [](const std::string& path, SeenFile&) {
+         write_all(path + ".copy", testing_support::read_all(path));
+         ASSERT_EQ(::rename((path + ".copy").c_str(), path.c_str()), 0);
+     }},
+    {"rewritten in place with the same bytes, a later time",
+     [](const std::string& path, SeenFile&) {
+         timespec modified = stat_of(path).st_mtim;
+         write_all(path, testing_support::read_all(path));
+         modified.tv_sec += 2;
+         set_modified(path, modified);
+     }},
+};
+
+// A file whose bytes are those start-up read is no change, whatever a stat
+// says of it: the window's table is saved, and nothing is told.
+TEST_P(FileWithTheSameBytes, IsSavedOverWithoutCombining)
+{
+    scores::write_score_file(table({{U"a", 1}, {U"b", 2}}), path);
+    Copy window(path);
+    window.give(U"b", 3);
+    window.give(U"c", 4);
+    GetParam().make(path, window.lesson.seen);
+
+    const LessonSaved saved = window.save(path);
+    EXPECT_FALSE(saved.combined);
+    EXPECT_EQ(read_score_file(path), table({{U"a", 1}, {U"b", 5}, {U"c", 4}}));
+    EXPECT_TRUE(window.lesson.added.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysToKeepTheBytes, FileWithTheSameBytes, ::testing::ValuesIn(same_bytes),
+                         [](const ::testing::TestParamInfo<SameBytes>& param) { return "same" + std::to_string(param.index); });
 
 // A file gone since start-up (moved away by the teacher) holds nothing the
 // window lacks: the window's table is saved whole.
@@ -205,7 +247,7 @@ TEST_F(LessonSave, SavesTheWindowsTableWhereTheFileIsGone)
     Copy window(path);
     window.give(U"a", 4);
     ASSERT_EQ(::unlink(path.c_str()), 0);
-    EXPECT_FALSE(window.save(path).combined.has_value());
+    EXPECT_FALSE(window.save(path).combined);
     EXPECT_EQ(read_score_file(path), table({{U"a", 5}, {U"b", 2}}));
 }
 
@@ -217,13 +259,13 @@ TEST_F(LessonSave, TwoCopiesSavingInTurnLoseNothing)
     Copy first(path);
     Copy second(path);
     first.give(U"a", 5);
-    EXPECT_FALSE(first.save(path).combined.has_value());
+    EXPECT_FALSE(first.save(path).combined);
     second.give(U"a", 2);
     second.give(U"b", 3);
-    EXPECT_TRUE(second.save(path).combined.has_value());
+    EXPECT_TRUE(second.save(path).combined);
     EXPECT_EQ(read_score_file(path), table({{U"a", 17}, {U"b", 3}}));
     first.give(U"a", 1);
-    EXPECT_TRUE(first.save(path).combined.has_value());
+    EXPECT_TRUE(first.save(path).combined);
     EXPECT_EQ(read_score_file(path), table({{U"a", 18}, {U"b", 3}}));
     EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"zsm1.pkl"}));
 }
@@ -234,7 +276,7 @@ TEST_F(LessonSave, SavingAgainAloneCombinesNothing)
     Copy window(path);
     for (int lesson = 1; lesson <= 3; ++lesson) {
         window.give(U"张伟", lesson);
-        EXPECT_FALSE(window.save(path).combined.has_value()) << "save " << lesson;
+        EXPECT_FALSE(window.save(path).combined) << "save " << lesson;
     }
     EXPECT_EQ(read_score_file(path), table({{U"张伟", 6}, {U"陈静", 0}}));
 }
@@ -259,7 +301,7 @@ TEST_F(LessonSave, LinkOntoAStickPluggedInOnlyLater)
     const std::string target = stick + "/zsm1.pkl";
     ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
     Copy window(path);
-    EXPECT_FALSE(window.seen.present);
+    EXPECT_FALSE(window.lesson.seen.present);
     window.give(U"张伟", 5);
 
     const Failure absent = failure_of([&] { window.save(path); });
@@ -268,7 +310,7 @@ TEST_F(LessonSave, LinkOntoAStickPluggedInOnlyLater)
 
     ASSERT_EQ(::mkdir(stick.c_str(), 0755), 0);
     scores::write_score_file(table({{U"陈静", 40}, {U"张伟", 35}}), target);
-    EXPECT_TRUE(window.save(path).combined.has_value());
+    EXPECT_TRUE(window.save(path).combined);
     EXPECT_EQ(read_score_file(target), table({{U"陈静", 40}, {U"张伟", 40}}));
     struct stat link {};
     ASSERT_EQ(::lstat(path.c_str(), &link), 0);
@@ -297,8 +339,9 @@ TEST_F(LessonSave, NamesTheLinksTargetThatCannotBeExamined)
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
     ASSERT_EQ(::symlink((locked + "/zsm1.pkl").c_str(), path.c_str()), 0);
     const Failure failure = testing_support::failure_as(65534, 65534, 022, [&] {
-        SeenFile seen;
-        save_lesson(table({{U"张伟", 5}}), table({{U"张伟", 5}}), seen, path);
+        scores::Lesson lesson;
+        scores::give_points(lesson, U"张伟", 5);
+        save_lesson(lesson, path);
     });
     expect_failure(failure, Step::check_target, EACCES);
     EXPECT_EQ(failure.text.rfind(locked + "/zsm1.pkl: ", 0), 0u) << failure;
@@ -316,29 +359,4 @@ TEST_F(LessonSave, StartUpFailsBehindAFolderItMayNotEnter)
     const Failure failure =
         testing_support::failure_as(65534, 65534, 022, [&] { load_score_file(locked + "/zsm1.pkl"); });
     expect_failure(failure, Step::examine, EACCES);
-}
-
-// Another copy holding the folder's lock (in the middle of its own save)
-// keeps this save waiting until it lets go.
-TEST_F(LessonSave, WaitsWhileAnotherCopyHoldsTheFolder)
-{
-    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(folder, 0);
-    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
-    Copy window(path);
-    window.give(U"张伟", 5);
-    std::atomic<bool> done = false;
-    Failure failure;
-    std::thread saving([&] {
-        failure = failure_of([&] { window.save(path); });
-        done = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(done) << "saved while another copy held the folder";
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{});
-    ::flock(folder, LOCK_UN);
-    saving.join();
-    ::close(folder);
-    EXPECT_FALSE(failure.failed) << failure;
-    EXPECT_EQ(read_score_file(path), table({{U"张伟", 5}, {U"陈静", 0}}));
 }

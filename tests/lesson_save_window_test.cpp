@@ -148,15 +148,30 @@ private slots:
     }
 
     // A file start-up read and nobody changed is saved over with the
-    // window's table, and the window closes at once, telling nothing.
+    // window's table, and the window closes at once, telling nothing; so
+    // does one put back with the same bytes (a stick pulled out and put
+    // back: another device, another inode).
+    void an_unchanged_file_is_saved_and_the_window_closes_data()
+    {
+        QTest::addColumn<bool>("put_back");
+        QTest::newRow("untouched") << false;
+        QTest::newRow("put back with the same bytes") << true;
+    }
+
     void an_unchanged_file_is_saved_and_the_window_closes()
     {
+        QFETCH(bool, put_back);
         scores::write_score_file(table_of({{U"陈静", 30}}));
         scores::LoadedFile loaded = scores::load_score_file();
         chengji = *loaded.table;
         seen_file = loaded.seen;
         record(QStringLiteral("张伟"), QStringLiteral("5"));
+        if (put_back) {
+            QVERIFY(QFile::copy(QStringLiteral("zsm1.pkl"), QStringLiteral("put back")));
+            QCOMPARE(::rename("put back", "zsm1.pkl"), 0);
+        }
         QTest::mouseClick(anniu3, Qt::LeftButton);
+        QVERIFY2(!shown_notice(), qPrintable(notice_text()));
         QTRY_VERIFY_WITH_TIMEOUT(opened_window.isNull(), 2000);
         QCOMPARE(scores::read_score_file(), table_of({{U"陈静", 30}, {U"张伟", 5}}));
     }

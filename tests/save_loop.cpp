@@ -1,7 +1,7 @@
 // Saves to the given score file again and again, as a copy of the program
 // closing over and over: each turn it gives one point to "保存" and saves
-// the lesson, taking the combined table as its own where another copy saved
-// in between. Ends with status 1 and the error at the first save that fails.
+// the lesson, which takes the combined table as its own where another copy
+// saved in between. Ends with status 1 and the error at the first save that fails.
 #include "error.h"
 #include "lesson_save.h"
 
@@ -18,20 +18,15 @@ int main(int argc, char** argv)
     const long saves = std::stol(argv[2]);
     try {
         scores::LoadedFile loaded = scores::load_score_file(path);
-        scores::ScoreTable table = loaded.table.value_or(scores::ScoreTable());
-        scores::ScoreTable added;
-        for (char c : std::string(argv[3])) {
-            table.add_points(scores::Name(20, char32_t(c)), 0);
-            added.add_points(scores::Name(20, char32_t(c)), 0);
-        }
+        scores::Lesson lesson;
+        lesson.table = loaded.table.value_or(scores::ScoreTable());
+        lesson.seen = loaded.seen;
+        for (char c : std::string(argv[3]))
+            scores::give_points(lesson, scores::Name(20, char32_t(c)), 0);
         for (long i = 0; i < saves; ++i) {
-            table.add_points(U"保存", 1);
-            added.add_points(U"保存", 1);
+            scores::give_points(lesson, U"保存", 1);
             try {
-                scores::LessonSaved saved = scores::save_lesson(table, added, loaded.seen, path);
-                if (saved.combined)
-                    table = std::move(*saved.combined);
-                added = scores::ScoreTable();
+                scores::save_lesson(lesson, path);
             } catch (const scores::ScoreError& e) {
                 std::cerr << "save " << i << " failed: " << e.what() << '\n';
                 return 1;

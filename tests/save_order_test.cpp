@@ -21,6 +21,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ struct Interposed {
     bool recording = false;
     std::vector<std::string> calls;
     std::optional<std::pair<std::string, int>> fault;
+    // The faulty call (a rename) takes effect before it fails, as over a
+    // network folder that loses the reply; `then` runs right after it.
+    bool fault_after_effect = false;
+    std::function<void()> then;
     bool no_anonymous_files = false;
     // Whether another open of the save's new file could lock it, tried
     // at each write and rename: "locked" or "unlocked".
@@ -178,10 +183,19 @@ int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags
 int rename(const char* from, const char* to) noexcept
 {
     probe_lock(from);
-    if (note_and_fail("rename"))
+    Interposed& s = interposed();
+    const bool after = s.fault_after_effect;
+    if (!after && note_and_fail("rename"))
         return -1;
     static const auto next = real<int (*)(const char*, const char*)>("rename");
-    return next(from, to);
+    const int done = next(from, to);
+    if (!after || done != 0 || !note_and_fail("rename"))
+        return done;
+    const int error = errno;
+    if (s.then)
+        s.then();
+    errno = error;
+    return -1;
 }
 
 int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) noexcept
@@ -484,92 +498,106 @@ TEST_F(SaveCalls, EachFailureNamesItsStepAndLeavesNoOtherFile)
     }
 }
 
-// A save that failed only once the file held the lesson (the folder's
-// flush after the rename, the flush after writing in place) is still told
-// as a failure, yet the next "关闭" saves the lesson once: it adds nothing
-// again and says nothing of another window. A flush that fails before the
-// rename leaves the old file, and the next save writes the lesson then.
+// A save that failed once it had begun to write is told as a failure, and
+// the next "关闭" saves the lesson once: where the file holds what the
+// failed save wrote (a flush failed after the rename or after writing in
+// place; a rename happened yet reported EIO, even with the stick pulled
+// out right after it, so that nothing could be read back then), that save
+// is done and only the points given since are added to it; where it holds
+// the old file (a flush before the rename, a rename that did not happen),
+// the whole lesson is written then. Another window's save, before the
+// failed one or between it and the next, is added to and told.
 struct LateFault {
     const char* what;
     bool in_place;
-    bool other_saved;  // another window saved between start-up and "关闭"
     std::string call;
-    bool taken;  // the file holds the lesson after the failed save
+    Step step;
+    bool after_effect;  // the call took effect before it failed
+    bool pulled;        // the stick is pulled out right after it and put back before the next save
 };
 
 const std::vector<LateFault> late_faults = {
-    {"folder sync after the rename", false, false, "sync folder", true},
-    {"folder sync after the rename, another window saved", false, true, "sync folder", true},
-    {"sync after writing in place", true, false, "sync file", true},
-    {"sync after writing in place, another window saved", true, true, "sync file", true},
-    {"file sync before the rename", false, false, "sync file", false},
+    {"folder sync after the rename", false, "sync folder", Step::sync, false, false},
+    {"sync after writing in place", true, "sync file", Step::sync, false, false},
+    {"file sync before the rename", false, "sync file", Step::sync, false, false},
+    {"rename that did not happen", false, "rename", Step::rename, false, false},
+    {"rename that happened yet reported EIO", false, "rename", Step::rename, true, false},
+    {"rename that happened, then the stick was pulled out", false, "rename", Step::rename, true, true},
 };
 
-// The window's state across its presses of "关闭", as the window keeps it.
-struct Lesson {
-    ScoreTable table;
-    ScoreTable added;
-    SeenFile seen;
+// When another window saves 陈静 3 into the file.
+enum class OtherWindow { never, before_the_failed_save, before_the_next };
 
-    // A save whose file took the lesson all the same is taken in.
-    void take_in(LessonSaved& saved)
-    {
-        if (saved.combined)
-            table = *saved.combined;
-        added = ScoreTable();
-    }
-
-    LessonSaved press(const std::string& path)
-    {
-        try {
-            LessonSaved saved = save_lesson(table, added, seen, path);
-            take_in(saved);
-            return saved;
-        } catch (UnconfirmedSave& e) {
-            take_in(e.saved());
-            throw;
-        }
-    }
-};
-
-TEST_F(SaveCalls, AFlushThatFailsAfterTheFileTookTheLessonCountsItOnce)
+const char* when(OtherWindow other)
 {
-    for (const LateFault& c : late_faults) {
-        SCOPED_TRACE(c.what);
-        TempDir folder;
-        const std::string file = folder.file("zsm1.pkl");
-        write_score_file(table({{U"张伟", 10}}), file);
-        if (c.in_place) {
-            ASSERT_EQ(::link(file.c_str(), folder.file("second").c_str()), 0);
-        }
-        Lesson lesson{table({{U"张伟", 15}}), table({{U"张伟", 5}}), load_score_file(file).seen};
-        if (c.other_saved)
-            write_score_file(table({{U"张伟", 10}, {U"陈静", 3}}), file);
-
-        interposed().fault = std::pair(c.call, EIO);
-        interposed().recording = true;
-        bool unconfirmed = false;
-        const Failure failure = failure_of([&] {
-            try {
-                lesson.press(file);
-            } catch (const UnconfirmedSave&) {
-                unconfirmed = true;
-                throw;
-            }
-        });
-        interposed().recording = false;
-        EXPECT_FALSE(interposed().fault.has_value()) << "the call never came";
-        EXPECT_TRUE(failure.failed);
-        EXPECT_STREQ(step_name(failure.step), step_name(Step::sync)) << failure;
-        EXPECT_EQ(failure.errnum, EIO) << failure;
-        EXPECT_EQ(unconfirmed, c.taken);
-
-        const LessonSaved again = lesson.press(file);
-        EXPECT_FALSE(again.combined.has_value()) << "the second save combined again";
-        const ScoreTable expected =
-            c.other_saved ? table({{U"张伟", 15}, {U"陈静", 3}}) : table({{U"张伟", 15}});
-        EXPECT_EQ(read_score_file(file), expected);
+    switch (other) {
+    case OtherWindow::never: return "";
+    case OtherWindow::before_the_failed_save: return ", another window saved before it";
+    case OtherWindow::before_the_next: return ", another window saved after it";
     }
+    return "";
+}
+
+// Another window's "关闭": what the file holds now, with its own points.
+void another_window_saves(const std::string& file)
+{
+    ScoreTable on_disk = read_score_file(file).value();
+    on_disk.add_points(U"陈静", 3);
+    write_score_file(on_disk, file);
+}
+
+TEST_F(SaveCalls, ASaveThatFailedWhileWritingCountsTheLessonOnce)
+{
+    for (const LateFault& c : late_faults)
+        for (const OtherWindow other :
+             {OtherWindow::never, OtherWindow::before_the_failed_save, OtherWindow::before_the_next}) {
+            // With the stick out nobody saves; once it is back, another
+            // window would read the failed save's file, which nobody could
+            // tell from its own.
+            if (c.pulled && other == OtherWindow::before_the_next)
+                continue;
+            SCOPED_TRACE(std::string(c.what) + when(other));
+            TempDir folder;
+            const std::string file = folder.file("zsm1.pkl");
+            const std::string away = folder.file("pulled out");
+            write_score_file(table({{U"张三", 10}}), file);
+            if (c.in_place) {
+                ASSERT_EQ(::link(file.c_str(), folder.file("second").c_str()), 0);
+            }
+            Lesson lesson;
+            lesson.table = table({{U"张三", 10}});
+            lesson.seen = load_score_file(file).seen;
+            give_points(lesson, U"张三", 5);
+            if (other == OtherWindow::before_the_failed_save)
+                another_window_saves(file);
+
+            interposed().fault = std::pair(c.call, EIO);
+            interposed().fault_after_effect = c.after_effect;
+            if (c.pulled)
+                interposed().then = [&] { ASSERT_EQ(::rename(file.c_str(), away.c_str()), 0); };
+            interposed().recording = true;
+            const Failure failure = failure_of([&] { save_lesson(lesson, file); });
+            interposed() = Interposed();
+            EXPECT_TRUE(failure.failed);
+            EXPECT_STREQ(step_name(failure.step), step_name(c.step)) << failure;
+            EXPECT_EQ(failure.errnum, EIO) << failure;
+            if (c.pulled) {
+                ASSERT_EQ(::rename(away.c_str(), file.c_str()), 0);
+            }
+            if (other == OtherWindow::before_the_next)
+                another_window_saves(file);
+            give_points(lesson, U"张三", 1);
+            give_points(lesson, U"李四", 2);
+
+            const LessonSaved again = save_lesson(lesson, file);
+            EXPECT_EQ(again.combined, other != OtherWindow::never);
+            const ScoreTable expected = other == OtherWindow::never
+                                            ? table({{U"张三", 16}, {U"李四", 2}})
+                                            : table({{U"张三", 16}, {U"陈静", 3}, {U"李四", 2}});
+            EXPECT_EQ(read_score_file(file), expected);
+            EXPECT_EQ(lesson.table, expected);
+            EXPECT_TRUE(lesson.added.empty());
+        }
 }
 
 } // namespace

@@ -16,9 +16,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <string>
-#include <utility>
-
 namespace classroom {
 
 namespace {
@@ -34,32 +31,6 @@ mpz_class points_typed()
     }
 }
 
-// The window's tables once the file holds this lesson: the points given
-// are counted there, and a combined table is the window's own from now on.
-bool take_in(scores::LessonSaved& saved)
-{
-    added_this_lesson = scores::ScoreTable();
-    if (!saved.combined)
-        return false;
-    chengji = std::move(*saved.combined);
-    return true;
-}
-
-// A save that failed after the file took this lesson is taken in all the
-// same, so that the next press saves it again without adding it twice;
-// the teacher is told it failed, since it may not be on the disk, and a
-// combining it did is told at the save that follows.
-scores::LessonSaved saved_lesson()
-{
-    try {
-        return scores::save_lesson(chengji, added_this_lesson, seen_file);
-    } catch (scores::UnconfirmedSave& e) {
-        if (take_in(e.saved()))
-            combined_untold = true;
-        throw;
-    }
-}
-
 } // namespace
 
 void xingyunchoujian()
@@ -72,8 +43,7 @@ void jiafen()
     run_action("jiafen", anniu2, [] {
         const mpz_class points = points_typed();
         const scores::Name name = to_name(star.value());
-        const mpz_class& score = chengji.add_points(name, points);
-        added_this_lesson.add_points(name, points);
+        const mpz_class& score = scores::give_points(lesson, name, points);
         label4->setText(to_qstring(name) + QString::fromStdString(scores::decimal_form(score)));
     });
 }
@@ -84,9 +54,8 @@ void save()
         // Start-up's folder, or the one put back at its place (a stick): the
         // file there is then another one, and this lesson is added to it.
         return_to_working_folder();
-        scores::LessonSaved saved = saved_lesson();
-        const bool combined_before = std::exchange(combined_untold, false);
-        if (!take_in(saved) && !combined_before) {
+        const scores::LessonSaved saved = scores::save_lesson(lesson);
+        if (!saved.combined) {
             window->close();
             return;
         }

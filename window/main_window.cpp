@@ -184,10 +184,8 @@ void build_roster_and_table()
 {
     mingdan = own_class ? own_class->roster_text : scores::join_roster();
     cqmd = scores::cut_roster(mingdan);
+    lesson = scores::Lesson();
     chengji = scores::initial_table(cqmd);
-    added_this_lesson = scores::ScoreTable();
-    seen_file = scores::SeenFile();
-    combined_untold = false;
 }
 
 void build_main_window()

@@ -21,10 +21,9 @@ namespace classroom {
 
 inline scores::Name mingdan;                 // the roster text
 inline std::vector<scores::Name> cqmd;       // the roster
-inline scores::ScoreTable chengji;           // the score table
-inline scores::ScoreTable added_this_lesson; // the points "记录" gave since start-up
-inline scores::SeenFile seen_file;           // the score file as start-up found it
-inline bool combined_untold = false;         // a failed save combined: the next one still tells it
+inline scores::Lesson lesson;                // the lesson as "记录" and "关闭" keep it
+inline scores::ScoreTable& chengji = lesson.table;  // the score table
+inline scores::SeenFile& seen_file = lesson.seen;   // the score file as start-up found it
 
 inline QWidget* window = nullptr;            // the main window
 inline QLabel* label1 = nullptr;             // the banner

@@ -1,7 +1,8 @@
 // The program's save on each file system a teacher meets, mounted for
 // real: two lessons read back exactly with nothing left beside the file, a
 // full stick, a stick made read-only, a stick pulled out mid-lesson and put
-// back, and two copies of the program saving in one folder.
+// back, one put back as it was, and two copies of the program saving in one
+// folder.
 #include "bench_folder.h"
 #include "lesson_copy.h"
 #include "score_file.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -243,6 +245,31 @@ TEST_P(OnEach, AStickPulledOutMidLessonTakesTheSaveWhenPutBack)
         EXPECT_TRUE(back.combined) << back;
         expect_file_holds(after({&first_lesson, &other_lesson, &second_lesson}));
     }
+}
+
+// Pulled out before "关闭" and put back as it was, nobody saving meanwhile:
+// the stick comes back with another device number (and on some, another
+// inode), yet its file holds what start-up read, so "关闭" saves over it and
+// tells of no other window's save.
+TEST_P(OnEach, AStickPutBackAsItWasIsSavedWithoutCombining)
+{
+    if (const std::string reason = stick().cannot_pull_out(); !reason.empty())
+        GTEST_SKIP() << reason;
+    ASSERT_NO_FATAL_FAILURE(save_first_lesson());
+    LessonCopy lesson(stick().folder(), second_lesson);
+    struct stat before {};
+    ASSERT_EQ(::stat(stick().score_file().c_str(), &before), 0);
+    stick().pull_out();
+    stick().put_back();
+    struct stat back_in {};
+    ASSERT_EQ(::stat(stick().score_file().c_str(), &back_in), 0);
+    RecordProperty("put_back", std::string(before.st_dev == back_in.st_dev ? "same device" : "another device") +
+                                   (before.st_ino == back_in.st_ino ? ", same inode" : ", another inode"));
+
+    const Closed back = lesson.close();
+    ASSERT_TRUE(back.saved) << back;
+    EXPECT_FALSE(back.combined) << back;
+    expect_file_holds(after({&first_lesson, &second_lesson}));
 }
 
 // Where a lesson works when its file is at the stick's root: in that root,

@@ -3,13 +3,13 @@
 //   lesson FOLDER NAME POINTS [NAME POINTS ...]
 // it works in FOLDER as the menu entry's launcher makes the program do,
 // loads the score file there, gives each name its points and says "ready".
-// Each line "close" on its input is a press of "关闭": the window's save,
-// answered "saved", "saved combined" (another copy had saved: both were
-// added up) or "failed <step> <errno> <cause>". It ends at the end of its
-// input.
+// Each line "close" on its input is a press of "关闭": the window's own
+// save, answered "saved", "saved combined" (another copy had saved: both
+// were added up, and the window would tell so) or "failed <step> <errno>
+// <cause>". It ends at the end of its input.
 #include "error.h"
-#include "name.h"
 #include "lesson_save.h"
+#include "name.h"
 #include "score_file.h"
 #include "working_folder.h"
 
@@ -37,32 +37,12 @@ void say_failure(const scores::ScoreError& e)
               << std::endl;
 }
 
-// The lesson as the window holds it.
-struct Lesson {
-    scores::ScoreTable table;
-    scores::ScoreTable added;  // since start-up or the last save
-    scores::SeenFile seen;
-};
-
-// What the file holds from now on, as the window takes it in.
-void take_in(Lesson& lesson, scores::LessonSaved& saved)
-{
-    lesson.added = scores::ScoreTable();
-    if (saved.combined)
-        lesson.table = std::move(*saved.combined);
-}
-
-void close_button(Lesson& lesson)
+void close_button(scores::Lesson& lesson)
 {
     try {
         classroom::return_to_working_folder();
-        scores::LessonSaved saved = scores::save_lesson(lesson.table, lesson.added, lesson.seen);
-        const bool combined = saved.combined.has_value();
-        take_in(lesson, saved);
-        std::cout << (combined ? "saved combined" : "saved") << std::endl;
-    } catch (scores::UnconfirmedSave& e) {
-        take_in(lesson, e.saved());
-        say_failure(e);
+        const scores::LessonSaved saved = scores::save_lesson(lesson);
+        std::cout << (saved.combined ? "saved combined" : "saved") << std::endl;
     } catch (const scores::ScoreError& e) {
         say_failure(e);
     }
@@ -81,7 +61,7 @@ int main(int argc, char** argv)
         return 2;
     }
     classroom::remember_working_folder();
-    Lesson lesson;
+    scores::Lesson lesson;
     try {
         scores::LoadedFile loaded = scores::load_score_file();
         if (loaded.table)
@@ -91,12 +71,8 @@ int main(int argc, char** argv)
         say_failure(e);
         return 1;
     }
-    for (int i = 2; i + 1 < argc; i += 2) {
-        const scores::Name name = name_of(argv[i]);
-        const mpz_class points(argv[i + 1]);
-        lesson.table.add_points(name, points);
-        lesson.added.add_points(name, points);
-    }
+    for (int i = 2; i + 1 < argc; i += 2)
+        scores::give_points(lesson, name_of(argv[i]), mpz_class(argv[i + 1]));
     std::cout << "ready" << std::endl;
     for (std::string line; std::getline(std::cin, line);)
         if (line == "close")
