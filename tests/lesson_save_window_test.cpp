@@ -286,7 +286,7 @@ private slots:
         failing_sync = FailingSync(failing);
         QTest::mouseClick(anniu3, Qt::LeftButton);
         QCOMPARE(int(failing_sync), int(FailingSync::none));
-        QVERIFY2(notice_text().startsWith(QStringLiteral("没有保存：读写磁盘出错")), qPrintable(notice_text()));
+        QVERIFY2(notice_text().startsWith(QStringLiteral("没有保存：磁盘读写出错")), qPrintable(notice_text()));
         QVERIFY(window->isVisible());
         QCOMPARE(scores::read_score_file(), expected);
 
@@ -338,7 +338,7 @@ private slots:
         QTest::newRow("through a file") << ENOTDIR << QStringLiteral("zsm1.pkl 是一个指错了地方的链接");
         QTest::newRow("stale") << ESTALE << QStringLiteral("所在的 U 盘或网络文件夹。\n请插回 U 盘或连好网络");
         QTest::newRow("refused") << EACCES << QStringLiteral("没有权限读取成绩文件");
-        QTest::newRow("disk") << EIO << QStringLiteral("时磁盘出错");
+        QTest::newRow("disk") << EIO << QStringLiteral("时出错：磁盘读写出错");
     }
 
     void start_up_words_for_a_file_that_cannot_be_examined()
