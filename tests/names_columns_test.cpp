@@ -100,6 +100,10 @@ TEST(NamesColumns, ReadEveryNamesColumnAndLeaveOutWhatFollowsTheList)
         {"tabs without a names header stay faults", "名单.txt", "学号\t性别\n1\t男\n", {}, {"名单.txt: 按 UTF-8 读取，0 个名字，保持文件中的顺序"},
          {"名单.txt:1: 这一行像是表格的一行（含有逗号、顿号或制表符）；名单文件每行只写一个名字，请只保留姓名那一列",
           "名单.txt:2: 这一行像是表格的一行（含有逗号、顿号或制表符）；名单文件每行只写一个名字，请只保留姓名那一列"}},
+        // 谢平 in GBK is valid UTF-8; the file is GBK all the same.
+        {"a GBK .csv file", "名单.csv", QStringEncoder("GB18030").encode(QStringLiteral("学号,姓名\n1,王芳\n2,谢平\n3,李娜\n")),
+         {"王芳", "谢平", "李娜"},
+         {"名单.csv: 按 GB18030/GBK 读取，B 列（第 1 行的表头“姓名”），第 2 行到第 4 行，3 个名字，保持文件中的顺序"}, {}},
         // Half of the second column is text: not a column of text.
         {"no header, the second column half text", "名单.csv", "张三,1\n李四,男\n", {"张三", "李四"},
          {"名单.csv: 按 UTF-8 读取，A 列，第 1 行到第 2 行，2 个名字，保持文件中的顺序"}, {}},
