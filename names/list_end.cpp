@@ -22,7 +22,7 @@ bool is_after_list(const QString& text, bool in_names_column)
 
 QString after_list_note(const QString& text)
 {
-    return QStringLiteral("“%1”在名字下面，是表格末尾的合计、签名或备注，不算名字").arg(text);
+    return QStringLiteral("“%1”在名字下面，是名单末尾的合计、签名或备注，不算名字").arg(text);
 }
 
 } // namespace names

@@ -35,7 +35,7 @@ QByteArray utf16le(const QString& text)
     return "\xFF\xFE" + QByteArray(encoder.encode(text));
 }
 
-const QString after = "在名字下面，是表格末尾的合计、签名或备注，不算名字";
+const QString after = "在名字下面，是名单末尾的合计、签名或备注，不算名字";
 
 struct Case {
     const char* what;
@@ -64,10 +64,10 @@ TEST(NamesColumns, ReadEveryNamesColumnAndLeaveOutWhatFollowsTheList)
          {"名单.csv: 按 UTF-8 读取，A 列、B 列（第 1 行的 2 个表头“姓名”：名单分成 2 栏，先读左边的栏），第 2 行到第 3 行，"
           "2 个名字，保持文件中的顺序"},
          {"名单.csv:第 2 行: “李四”已在第 3 行出现"}},
-        {"a total and a signature", "名单.csv", "姓名,身高\n张三,170\n李四,180\n合计,350\n\n班主任：刘老师\n制表:2025-3-1\n",
+        {"a total and a signature", "名单.csv", "姓名,身高\n张三,170\n李四,180\n合计,350\n\n班主任：刘老师\n日期:2025-3-1\n",
          {"张三", "李四"},
          {"名单.csv: 按 UTF-8 读取，A 列（第 1 行的表头“姓名”），第 2 行到第 3 行，2 个名字，保持文件中的顺序",
-          "名单.csv:第 4 行: “合计 350”" + after, "名单.csv:第 6 行: “班主任：刘老师”" + after, "名单.csv:第 7 行: “制表:2025-3-1”" + after},
+          "名单.csv:第 4 行: “合计 350”" + after, "名单.csv:第 6 行: “班主任：刘老师”" + after, "名单.csv:第 7 行: “日期:2025-3-1”" + after},
          {}},
         {"a total beside the numbers column", "名单.csv", "学号,姓名\n1,张三\n2,李四\n总计,2\n备注 转学一人\n", {"张三", "李四"},
          {"名单.csv: 按 UTF-8 读取，B 列（第 1 行的表头“姓名”），第 2 行到第 3 行，2 个名字，保持文件中的顺序",
@@ -84,8 +84,8 @@ TEST(NamesColumns, ReadEveryNamesColumnAndLeaveOutWhatFollowsTheList)
          {}},
         {"a label among the names is a name", "名单.csv", "姓名\n合计\n张三\n", {"合计", "张三"},
          {"名单.csv: 按 UTF-8 读取，A 列（第 1 行的表头“姓名”），第 2 行到第 3 行，2 个名字，保持文件中的顺序"}, {}},
-        {"a signature below a text list", "名单.txt", "张三\n李四\n\n班主任：刘老师\n合计,2\n", {"张三", "李四"},
-         {"名单.txt: 按 UTF-8 读取，2 个名字，保持文件中的顺序", "名单.txt:4: “班主任：刘老师”" + after, "名单.txt:5: “合计,2”" + after}, {}},
+        {"a signature below a text list", "名单.txt", "张三\n李四\n\n填表人：刘老师\n合计,2\n", {"张三", "李四"},
+         {"名单.txt: 按 UTF-8 读取，2 个名字，保持文件中的顺序", "名单.txt:4: “填表人：刘老师”" + after, "名单.txt:5: “合计,2”" + after}, {}},
         {"平均 at the end of a text list", "名单.txt", "张三\n平均\n", {"张三", "平均"},
          {"名单.txt: 按 UTF-8 读取，2 个名字，保持文件中的顺序"}, {}},
         {"Excel's Unicode text", "名单.txt", utf16le("三年级二班名单\t\t\r\n学号\t姓名\t性别\r\n1\t张三\t男\r\n2\t\"李四\"\t女\r\n"),

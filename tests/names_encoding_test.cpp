@@ -67,6 +67,8 @@ TEST(NamesEncoding, ReadsTheWholeFileInTheEncodingThatGivesNames)
         {"the same list in UTF-8", encoded("UTF-8", gbk_valid_utf8), gbk_valid_utf8, {note("UTF-8", 6)}},
         {"Latin letters beyond ASCII in UTF-8", encoded("UTF-8", {"Zoë", "José", "Ａｎｎａ"}), {"Zoë", "José", "Ａｎｎａ"},
          {note("UTF-8", 3)}},
+        // Either reading gives the same: UTF-8.
+        {"ASCII only", encoded("UTF-8", {"Anna", "Bob"}), {"Anna", "Bob"}, {note("UTF-8", 2)}},
         {"a GBK list with Latin letters", encoded("GB18030", {"Anna", "买买提·艾力", "谢平"}), {"Anna", "买买提·艾力", "谢平"},
          {note("GB18030/GBK", 3)}},
     };
@@ -98,7 +100,7 @@ TEST(NamesEncoding, ReadsEveryClassOfCommonNamesInBothEncodings)
         }
     }
     // The lists hold the names that made GBK lists fail.
-    EXPECT_GT(valid_utf8, 20);
+    EXPECT_GT(valid_utf8, 100);
 }
 
 TEST(NamesEncoding, ALineOfTheOtherEncodingIsAFaultOfItsLine)
