@@ -130,7 +130,7 @@ bool is_gb2312_han(unsigned char lead, unsigned char trail)
 Look look_of(const QString& text, QStringEncoder& gb)
 {
     const QByteArray bytes = gb.encode(text);
-    const auto byte = [&bytes](qsizetype i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : static_cast<unsigned char>(0); };
+    const auto byte = [&bytes](qsizetype i) -> unsigned char { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
     Look look;
     qsizetype at = 0;
     for (const char32_t c : text.toUcs4()) {
@@ -209,7 +209,6 @@ DecodedFile decode_names_file(const QByteArray& bytes)
         return decoded(utf16be, decode_lines(bytes.mid(2), utf16be));
     return utf8_or_gb18030(cut_lines(bytes, utf8), utf8, true);
 }
-
 
 QString other_encoding_words(OtherEncoding other)
 {
