@@ -13,4 +13,9 @@ bool is_after_list(const QString& text, bool in_names_column);
 // The note of such a row or line, given its text.
 QString after_list_note(const QString& text);
 
+// The fault of such a text among the names, where it is no end of the list
+// and cannot be left out: `here` is "这一行" or "这一格". No reader takes it
+// for a name, so a class's stored names never hold one.
+QString within_list_cause(const QString& text, const QString& here);
+
 } // namespace names

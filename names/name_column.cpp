@@ -168,9 +168,16 @@ QString taken_words(const Choice& choice, int last_row)
     return words;
 }
 
-QString number_cause(const Cell& cell)
+// A names cell: a number, a label of a list's end among the names (never
+// a name), or a name.
+void take_cell(NameChecks& checks, int row, const Cell& cell)
 {
-    return QStringLiteral("这一格是数字“%1”，不是名字").arg(trimmed(cell.text));
+    if (is_number(cell))
+        checks.fault(row, QStringLiteral("这一格是数字“%1”，不是名字").arg(trimmed(cell.text)));
+    else if (is_after_list(cell.text, true))
+        checks.fault(row, within_list_cause(trimmed(cell.text), QStringLiteral("这一格")));
+    else
+        checks.take(row, cell.text);
 }
 
 // A row as taken: the faults of its reading, its cells in the names
@@ -218,10 +225,7 @@ NamesRead names_from_sheet(const QString& file, const Sheet& sheet, bool keep_or
             last_row = std::max(last_row, number);
             if (!row.faults.empty())
                 continue;
-            if (is_number(*cell->second))
-                checks.fault(number, number_cause(*cell->second));
-            else
-                checks.take(number, cell->second->text);
+            take_cell(checks, number, *cell->second);
         }
     for (const QString& note : sheet.notes)
         checks.file_note(note);

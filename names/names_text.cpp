@@ -107,7 +107,10 @@ NamesRead read_names_text(const QString& shown_as, const QByteArray& bytes, bool
             continue;
         }
         before_first_name = false;
-        checks.take(line.number, text);
+        if (is_after_list(text, true))
+            checks.fault(line.number, within_list_cause(text, QStringLiteral("这一行")));
+        else
+            checks.take(line.number, text);
     }
     // No blank after a closing bracket: "按 UTF-8（带 BOM）读取".
     const QString gap = decoded.encoding.endsWith(u'）') ? QString() : QStringLiteral(" ");

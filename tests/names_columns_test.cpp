@@ -37,6 +37,12 @@ QByteArray utf16le(const QString& text)
 
 const QString after = "在名字下面，是名单末尾的合计、签名或备注，不算名字";
 
+QString within(const QString& here, const QString& text)
+{
+    return here + "“" + text + "”像是合计、签名或备注，不像名字（名字里没有冒号，也不以“合计”“备注”这些词开头）；请改好" + here
+           + "，或把它移到名单下面";
+}
+
 struct Case {
     const char* what;
     std::string file;
@@ -82,8 +88,13 @@ TEST(NamesColumns, ReadEveryNamesColumnAndLeaveOutWhatFollowsTheList)
          {"名单.csv: 按 UTF-8 读取，A 列（第 1 行的表头“姓名”），第 2 行到第 3 行，2 个名字，保持文件中的顺序",
           "名单.csv:第 4 行: “平均分 85”" + after},
          {}},
-        {"a label among the names is a name", "名单.csv", "姓名\n合计\n张三\n", {"合计", "张三"},
-         {"名单.csv: 按 UTF-8 读取，A 列（第 1 行的表头“姓名”），第 2 行到第 3 行，2 个名字，保持文件中的顺序"}, {}},
+        // Among the names a label is no end of the list: neither a name nor
+        // left out.
+        {"a label among the names", "名单.csv", "姓名\n合计\n张三\n备注：转学\n李四\n", {"张三", "李四"},
+         {"名单.csv: 按 UTF-8 读取，A 列（第 1 行的表头“姓名”），第 2 行到第 5 行，2 个名字，保持文件中的顺序"},
+         {"名单.csv:第 2 行: " + within("这一格", "合计"), "名单.csv:第 4 行: " + within("这一格", "备注：转学")}},
+        {"a colon among the lines of a text list", "名单.txt", "张三：转学\n李四\n", {"李四"},
+         {"名单.txt: 按 UTF-8 读取，1 个名字，保持文件中的顺序"}, {"名单.txt:1: " + within("这一行", "张三：转学")}},
         {"a signature below a text list", "名单.txt", "张三\n李四\n\n填表人：刘老师\n合计,2\n", {"张三", "李四"},
          {"名单.txt: 按 UTF-8 读取，2 个名字，保持文件中的顺序", "名单.txt:4: “填表人：刘老师”" + after, "名单.txt:5: “合计,2”" + after}, {}},
         {"平均 at the end of a text list", "名单.txt", "张三\n平均\n", {"张三", "平均"},
