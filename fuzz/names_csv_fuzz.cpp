@@ -1,6 +1,6 @@
 // libFuzzer target for the .csv and text names files: any bytes are read
 // as both, within their bounds, and give a names read that holds together.
-#include "csv_sheet.h"
+#include "csv_reader.h"
 #include "name_column.h"
 #include "names_check.h"
 

@@ -1,9 +1,11 @@
 #include "name_column.h"
 
+#include "list_end.h"
 #include "name_checks.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -48,22 +50,31 @@ std::vector<const Cell*> title_rows(const Rows& rows)
 }
 
 struct Choice {
-    int column = 0;
+    std::vector<int> columns;         // left to right
     int first_row = 0;                // the first row of names
-    const Cell* header = nullptr;
+    std::vector<const Cell*> headers; // of each column, when there is a header row
     std::vector<const Cell*> titles;  // skipped, with a note
     QString fault;
 };
 
-// The rows above the header are titles and remarks, noted by their first
-// cell.
+// Every names header of the first row that holds one: a list printed in
+// two halves side by side has two. The rows above the header are titles
+// and remarks, noted by their first cell.
 std::optional<Choice> header_choice(const Rows& rows)
 {
     std::vector<const Cell*> above;
     for (const auto& [number, cells] : rows) {
+        Choice choice{{}, number + 1, {}, above, {}};
         for (const Cell* cell : cells)
             if (!cell->number && is_names_header(cell->text))
-                return Choice{cell->column, number + 1, cell, above, {}};
+                choice.headers.push_back(cell);
+        if (!choice.headers.empty()) {
+            std::sort(choice.headers.begin(), choice.headers.end(),
+                      [](const Cell* a, const Cell* b) { return a->column < b->column; });
+            for (const Cell* header : choice.headers)
+                choice.columns.push_back(header->column);
+            return choice;
+        }
         above.push_back(cells.front());
     }
     return std::nullopt;
@@ -96,7 +107,7 @@ Choice text_column_choice(const Rows& rows)
         if (count.second * 2 > count.first)
             text_columns.push_back(column);
     if (text_columns.size() == 1)
-        choice.column = text_columns.front();
+        choice.columns = text_columns;
     else if (text_columns.empty())
         choice.fault = QStringLiteral("表格里没有写着名字的列（只有数字）；请在姓名那一列的第一格写上“姓名”");
     else
@@ -105,20 +116,76 @@ Choice text_column_choice(const Rows& rows)
     return choice;
 }
 
+bool in_names_column(const Choice& choice, const Cell& cell)
+{
+    return std::find(choice.columns.begin(), choice.columns.end(), cell.column) != choice.columns.end();
+}
+
+// The rows after the list, from the bottom up: the rows of totals,
+// signatures and remarks, and the rows between them without a names cell,
+// up to the last row of a name. A label among the names stays a name.
+std::map<int, QString> after_list_rows(const Rows& rows, const Choice& choice)
+{
+    std::map<int, QString> after;
+    for (auto row = rows.rbegin(); row != rows.rend() && row->first >= choice.first_row; ++row) {
+        const auto& cells = row->second;
+        const bool label = std::any_of(cells.begin(), cells.end(), [&](const Cell* cell) {
+            return is_after_list(cell->text, in_names_column(choice, *cell));
+        });
+        const bool names_cell = std::any_of(cells.begin(), cells.end(), [&](const Cell* cell) { return in_names_column(choice, *cell); });
+        if (!label && names_cell)
+            break;
+        if (label) {
+            QStringList texts;
+            for (const Cell* cell : cells)
+                texts << trimmed(cell->text);
+            after[row->first] = texts.join(u' ');
+        }
+    }
+    return after;
+}
+
+QString header_words(const Choice& choice)
+{
+    if (choice.headers.empty())
+        return {};
+    QStringList texts;
+    for (const Cell* header : choice.headers)
+        if (const QString text = QStringLiteral("“%1”").arg(trimmed(header->text)); !texts.contains(text))
+            texts << text;
+    const int row = choice.headers.front()->row;
+    if (choice.headers.size() == 1)
+        return QStringLiteral("（第 %1 行的表头%2）").arg(row).arg(texts.join(u'、'));
+    return QStringLiteral("（第 %1 行的 %2 个表头%3：名单分成 %2 栏，先读左边的栏）")
+        .arg(row).arg(choice.headers.size()).arg(texts.join(u'、'));
+}
+
 QString taken_words(const Choice& choice, int last_row)
 {
-    QString words = column_letters(choice.column) + QStringLiteral(" 列");
-    if (choice.header)
-        words += QStringLiteral("（第 %1 行的表头“%2”）").arg(choice.header->row).arg(trimmed(choice.header->text));
+    QString words = columns_words(choice.columns) + header_words(choice);
     if (last_row >= choice.first_row)
         words += QStringLiteral("，第 %1 行到第 %2 行").arg(choice.first_row).arg(last_row);
     return words;
 }
 
-QString number_cause(const Cell& cell)
+// A names cell: a number, a label of a list's end among the names (never
+// a name), or a name.
+void take_cell(NameChecks& checks, int row, const Cell& cell)
 {
-    return QStringLiteral("这一格是数字“%1”，不是名字").arg(trimmed(cell.text));
+    if (is_number(cell))
+        checks.fault(row, QStringLiteral("这一格是数字“%1”，不是名字").arg(trimmed(cell.text)));
+    else if (is_after_list(cell.text, true))
+        checks.fault(row, within_list_cause(trimmed(cell.text), QStringLiteral("这一格")));
+    else
+        checks.take(row, cell.text);
 }
+
+// A row as taken: the faults of its reading, its cells in the names
+// columns.
+struct TakenRow {
+    std::vector<QString> faults;
+    std::map<int, const Cell*> cells;
+};
 
 } // namespace
 
@@ -133,34 +200,39 @@ NamesRead names_from_sheet(const QString& file, const Sheet& sheet, bool keep_or
     NameChecks checks(file, Place::row);
     for (const Cell* title : choice.titles)
         checks.note(title->row, QStringLiteral("“%1”在名字上面，是标题，不算名字").arg(trimmed(title->text)));
-    // Row by row: the row's own faults, else its names cell.
-    std::map<int, std::pair<std::vector<QString>, const Cell*>> taken;
+    const std::map<int, QString> after = after_list_rows(rows, choice);
+    for (const auto& [number, text] : after)
+        checks.note(number, after_list_note(text));
+    std::map<int, TakenRow> taken;
     for (const auto& [number, cause] : sheet.row_faults)
-        taken[number].first.push_back(cause);
+        taken[number].faults.push_back(cause);
     for (auto row = rows.lower_bound(choice.first_row); row != rows.end(); ++row)
-        for (const Cell* cell : row->second)
-            if (cell->column == choice.column)
-                taken[row->first].second = cell;
+        if (!after.contains(row->first))
+            for (const Cell* cell : row->second)
+                if (in_names_column(choice, *cell))
+                    taken[row->first].cells[cell->column] = cell;
+    // Column by column, each from the top: a list in two halves keeps its
+    // order. A row's own faults come with its first column.
     int last_row = 0;
-    for (const auto& [number, row] : taken) {
-        for (const QString& cause : row.first)
-            checks.fault(number, cause);
-        if (const Cell* cell = row.second) {
-            last_row = number;
-            if (!row.first.empty())
+    for (std::size_t k = 0; k < std::max<std::size_t>(choice.columns.size(), 1); ++k)
+        for (const auto& [number, row] : taken) {
+            if (k == 0)
+                for (const QString& cause : row.faults)
+                    checks.fault(number, cause);
+            const auto cell = k < choice.columns.size() ? row.cells.find(choice.columns[k]) : row.cells.end();
+            if (cell == row.cells.end())
                 continue;
-            if (is_number(*cell))
-                checks.fault(number, number_cause(*cell));
-            else
-                checks.take(number, cell->text);
+            last_row = std::max(last_row, number);
+            if (!row.faults.empty())
+                continue;
+            take_cell(checks, number, *cell->second);
         }
-    }
     for (const QString& note : sheet.notes)
         checks.file_note(note);
     if (rows.empty())
         return checks.result(keep_order, sheet.how_read, QStringLiteral("表格是空的，里面没有名字"));
     return checks.result(keep_order, sheet.how_read + QStringLiteral("，") + taken_words(choice, last_row),
-                         QStringLiteral("表格的 %1 列里没有名字").arg(column_letters(choice.column)));
+                         QStringLiteral("表格的 %1里没有名字").arg(columns_words(choice.columns)));
 }
 
 } // namespace names

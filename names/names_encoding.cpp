@@ -1,8 +1,8 @@
 #include "names_encoding.h"
 
 #include <QStringDecoder>
-
-#include <algorithm>
+#include <QStringEncoder>
+#include <QList>
 
 namespace names {
 
@@ -69,7 +69,7 @@ std::vector<RawLine> decode_lines(const std::vector<QByteArray>& raw_lines, cons
         // A mark inside the file is kept as written, like any character; a
         // character cut off at the end of the line is a misfit, not dropped.
         QStringDecoder decoder(e.codec, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-        RawLine line{++number, decoder.decode(raw), true, false};
+        RawLine line{++number, decoder.decode(raw), true, OtherEncoding::none};
         line.fits = !decoder.hasError() && !has_lone_surrogate(line.text) && (e.unit == 1 || raw.size() % 2 == 0);
         lines.push_back(std::move(line));
     }
@@ -81,11 +81,6 @@ std::vector<RawLine> decode_lines(const QByteArray& bytes, const Encoding& e)
     return decode_lines(cut_lines(bytes, e), e);
 }
 
-bool is_ascii(const QByteArray& bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 DecodedFile decoded(const Encoding& e, std::vector<RawLine> lines)
 {
     const bool cut_short = lines.size() > std::size_t(most_lines);
@@ -94,47 +89,132 @@ DecodedFile decoded(const Encoding& e, std::vector<RawLine> lines)
     return {QString::fromUtf8(e.label), e.unit == 2, std::move(lines), cut_short};
 }
 
-// A line that is not UTF-8 may be GB18030 pasted in from another file;
-// the fault says so.
-void mark_gb18030_misfits(std::vector<RawLine>& lines, const std::vector<QByteArray>& raw)
+// Chinese punctuation and spaces, which tables hold beside the names.
+bool is_chinese_punctuation(char32_t c)
 {
-    for (RawLine& line : lines) {
-        if (line.fits)
+    return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF65) || (c >= 0x2010 && c <= 0x2027);
+}
+
+// The characters of names: Han characters, "·" and Latin letters. The Han
+// characters of GB2312 count, the rarer ones are neutral: the bytes of one
+// encoding read in the other give mostly rare characters and symbols.
+int weight(char32_t c, bool gb2312_han)
+{
+    if (gb2312_han || c == U'\u00B7' || c == U'\u30FB')
+        return 1;
+    const QChar::Script script = QChar::script(c);
+    if (script == QChar::Script_Han)
+        return 0;
+    if (script == QChar::Script_Latin && QChar::isLetter(c))
+        return 1;
+    if (QChar::category(c) == QChar::Mark_NonSpacing || is_chinese_punctuation(c))
+        return 0;
+    return -1;
+}
+
+// How much a line as read looks like names, beyond ASCII (which reads the
+// same in either encoding): the sum of its characters' weights, and
+// whether any character is no name's.
+struct Look {
+    int score = 0;
+    bool foreign = false;
+};
+
+bool is_gb2312_han(unsigned char lead, unsigned char trail)
+{
+    return lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
+}
+
+// GB18030 writes every character: one byte for ASCII, four when the second
+// is a digit, else two.
+Look look_of(const QString& text, QStringEncoder& gb)
+{
+    const QByteArray bytes = gb.encode(text);
+    const auto byte = [&bytes](qsizetype i) -> unsigned char { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
+    Look look;
+    qsizetype at = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x80) {
+            ++at;
             continue;
-        QStringDecoder decoder(gb18030.codec, QStringConverter::Flag::Stateless);
-        // The decoder works when its result becomes a text.
-        const QString as_gb18030 = decoder.decode(raw[std::size_t(line.number - 1)]);
-        line.gb18030 = !decoder.hasError();
+        }
+        const bool four = byte(at + 1) >= 0x30 && byte(at + 1) <= 0x39;
+        const int w = weight(c, !four && is_gb2312_han(byte(at), byte(at + 1)) && QChar::script(c) == QChar::Script_Han);
+        at += four ? 4 : 2;
+        look.score += w;
+        look.foreign = look.foreign || w < 0;
     }
+    return look;
+}
+
+// A file's lines in one encoding, with how each looks.
+struct Reading {
+    const Encoding* encoding;
+    OtherEncoding as_other;   // how a line of this reading is marked in a file of the other
+    std::vector<RawLine> lines;
+    std::vector<Look> looks;
+    long long score = 0;
+};
+
+Reading reading(const std::vector<QByteArray>& raw, const Encoding& e, OtherEncoding as_other)
+{
+    Reading r{&e, as_other, decode_lines(raw, e), {}, 0};
+    QStringEncoder gb(gb18030.codec, QStringConverter::Flag::Stateless);
+    for (const RawLine& line : r.lines) {
+        r.looks.push_back(line.fits ? look_of(line.text, gb) : Look{});
+        r.score += r.looks.back().score;
+    }
+    return r;
+}
+
+// A line of the other encoding: bytes that do not fit the file's, or that
+// are nonsense in it and names in the other.
+void mark_other_lines(Reading& file, const Reading& other)
+{
+    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+        RawLine& line = file.lines[i];
+        const Look& own = file.looks[i];
+        const Look& theirs = other.looks[i];
+        const bool other_names = other.lines[i].fits && !theirs.foreign && theirs.score > own.score;
+        if (!line.fits && other.lines[i].fits) {
+            line.other = other.as_other;
+        } else if (line.fits && own.foreign && other_names) {
+            line.fits = false;
+            line.other = other.as_other;
+        }
+    }
+}
+
+// The UTF-8 reading unless the file may be GB18030 (it has no byte-order
+// mark) and that reading gives more names.
+DecodedFile utf8_or_gb18030(const std::vector<QByteArray>& raw, const Encoding& utf8_kind, bool may_be_gb18030)
+{
+    Reading as_utf8 = reading(raw, utf8_kind, OtherEncoding::utf8);
+    Reading as_gb18030 = reading(raw, gb18030, OtherEncoding::gb18030);
+    const bool gbk = may_be_gb18030 && as_gb18030.score > as_utf8.score;
+    Reading& file = gbk ? as_gb18030 : as_utf8;
+    mark_other_lines(file, gbk ? as_utf8 : as_gb18030);
+    return decoded(*file.encoding, std::move(file.lines));
 }
 
 } // namespace
 
 DecodedFile decode_names_file(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        const std::vector<QByteArray> raw = cut_lines(bytes.mid(3), utf8_bom);
-        std::vector<RawLine> lines = decode_lines(raw, utf8_bom);
-        mark_gb18030_misfits(lines, raw);
-        return decoded(utf8_bom, std::move(lines));
-    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return utf8_or_gb18030(cut_lines(bytes.mid(3), utf8_bom), utf8_bom, false);
     if (bytes.startsWith("\xFF\xFE"))
         return decoded(utf16le, decode_lines(bytes.mid(2), utf16le));
     if (bytes.startsWith("\xFE\xFF"))
         return decoded(utf16be, decode_lines(bytes.mid(2), utf16be));
-    const std::vector<QByteArray> raw = cut_lines(bytes, utf8);
-    std::vector<RawLine> as_utf8 = decode_lines(raw, utf8);
-    bool utf8_beyond_ascii = false;
-    bool all_fit = true;
-    for (const RawLine& line : as_utf8) {
-        utf8_beyond_ascii = utf8_beyond_ascii || (line.fits && !is_ascii(raw[std::size_t(line.number - 1)]));
-        all_fit = all_fit && line.fits;
-    }
-    if (all_fit || utf8_beyond_ascii) {
-        mark_gb18030_misfits(as_utf8, raw);
-        return decoded(utf8, std::move(as_utf8));
-    }
-    return decoded(gb18030, decode_lines(raw, gb18030));
+    return utf8_or_gb18030(cut_lines(bytes, utf8), utf8, true);
+}
+
+QString other_encoding_words(OtherEncoding other)
+{
+    if (other == OtherEncoding::utf8)
+        return QStringLiteral("这一行是 UTF-8 编码，文件的其他行却是 GB18030/GBK");
+    return QStringLiteral("这一行是 GB18030/GBK 编码，文件的其他行却是 UTF-8");
 }
 
 } // namespace names

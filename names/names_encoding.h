@@ -7,12 +7,16 @@
 
 namespace names {
 
+// The encoding of a line whose bytes are not of the file's encoding, when
+// they read as names in the other one (pasted in from another file).
+enum class OtherEncoding { none, gb18030, utf8 };
+
 // One line of a names file as read, before it is judged.
 struct RawLine {
     int number = 0;          // counted from 1
     QString text;            // without its line feed
     bool fits = true;        // false: bytes that are not of the file's encoding
-    bool gb18030 = false;    // a misfit of a UTF-8 file whose bytes are GB18030
+    OtherEncoding other = OtherEncoding::none;   // of a misfit
 };
 
 struct DecodedFile {
@@ -27,10 +31,16 @@ struct DecodedFile {
 constexpr int most_lines = 50000;
 
 // Cuts the bytes into lines and decodes each: a byte-order mark decides
-// UTF-8 or UTF-16; without one the file is UTF-8 when any line beyond
-// ASCII is valid UTF-8 (a line pasted in from a GBK file must not turn
-// every other name into nonsense), else GB18030. Lines that do not fit are
-// marked.
+// UTF-8 or UTF-16; without one the file is read both as UTF-8 and as
+// GB18030, and the reading that gives more Chinese names wins (a GBK name
+// may well be valid UTF-8, "谢平" as "лƽ", so validity alone decides
+// nothing), UTF-8 when they tie. Lines that do not fit the file's encoding
+// are marked, and so are lines that are nonsense in it and names in the
+// other: a file that mixes the two is a fault of those lines.
 DecodedFile decode_names_file(const QByteArray& bytes);
+
+// What a line of the other encoding is: "这一行是 GB18030/GBK 编码，文件的
+// 其他行却是 UTF-8".
+QString other_encoding_words(OtherEncoding other);
 
 } // namespace names

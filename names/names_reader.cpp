@@ -2,7 +2,7 @@
 // spreadsheet was saved under the other spreadsheet suffix.
 #include "names_reader.h"
 
-#include "csv_sheet.h"
+#include "csv_reader.h"
 #include "file_bytes.h"
 #include "name_column.h"
 #include "xls_sheet.h"

@@ -18,8 +18,10 @@ struct NamesRead {
 };
 
 // Reads a text file's bytes, one name a line, and checks and orders its
-// names: by pinyin, or in the file's order with `keep_order`. `shown_as`
-// is how the faults and notes name the file.
+// names: by pinyin, or in the file's order with `keep_order`. A file whose
+// first line with a tab holds a names header is a table saved as text
+// (Excel's "Unicode 文本"): its names columns are read as a .csv file's.
+// `shown_as` is how the faults and notes name the file.
 NamesRead read_names_text(const QString& shown_as, const QByteArray& bytes, bool keep_order = false);
 
 // The same for a text file on disk, of at most `text_file_most` bytes. A

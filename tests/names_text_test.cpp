@@ -197,6 +197,9 @@ TEST(PinyinOrder, ReadsSurnamesAsSurnames)
         {"钱多", "覃理", "孙悟"},
         {"马超", "缪斯", "莫言"},
         {"吴用", "尉迟恭", "袁术"},
+        // The name after a two-character surname read from its end.
+        {"尉迟安", "玉迟白"},
+        {"万俟安", "莫其白"},
         {"曾", "增"},
         {"艾明", "买买提·艾力", "欧阳娜娜", "Anna", "zoe"},
         // Each surname between the two characters of the standard list

@@ -1,6 +1,4 @@
-#include "csv_sheet.h"
-
-#include "names_encoding.h"
+#include "csv_reader.h"
 
 #include <array>
 
@@ -102,31 +100,38 @@ private:
     int column_ = 0;
 };
 
-QString misfit_cause(const DecodedFile& file, const RawLine& line)
+QString misfit_cause(const DecodedFile& file, const RawLine& line, const QString& save_as)
 {
-    if (line.gb18030)
-        return QStringLiteral("这一行是 GB18030/GBK 编码，文件的其他行却是 UTF-8；请在表格程序里改好这一行，"
-                              "或把文件另存为“CSV UTF-8（逗号分隔）”");
-    return QStringLiteral("这一行有无法识别的字节，既不是 %1 也不是 GB18030/GBK 编码；"
-                          "请把文件另存为“CSV UTF-8（逗号分隔）”").arg(file.utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8"));
+    if (line.other != OtherEncoding::none)
+        return other_encoding_words(line.other) + QStringLiteral("；请在表格程序里改好这一行，或") + save_as;
+    return QStringLiteral("这一行有无法识别的字节，既不是 %1 也不是 GB18030/GBK 编码；请")
+               .arg(file.utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8"))
+           + save_as;
 }
 
 } // namespace
 
-SheetRead read_csv(const QByteArray& bytes)
+SheetRead read_table(const DecodedFile& decoded, QChar separator, const QString& save_as)
 {
-    const DecodedFile decoded = decode_names_file(bytes);
     SheetRead read;
     read.sheet.how_read = QStringLiteral("按 ") + decoded.encoding + (decoded.encoding.endsWith(u'）') ? "" : " ")
                           + QStringLiteral("读取");
-    Records records(read.sheet, separator_of(decoded.lines));
+    Records records(read.sheet, separator);
     bool within = !decoded.cut_short;
-    for (std::size_t i = 0; within && i < decoded.lines.size(); ++i)
-        within = records.add_line(decoded.lines[i], decoded.lines[i].fits ? QString() : misfit_cause(decoded, decoded.lines[i]));
+    for (std::size_t i = 0; within && i < decoded.lines.size(); ++i) {
+        const RawLine& line = decoded.lines[i];
+        within = records.add_line(line, line.fits ? QString() : misfit_cause(decoded, line, save_as));
+    }
     if (!within || !records.finish())
         read.fault = QStringLiteral("表格太大（超过 %1 行、%2 列或 %3 格），不像是一个班级的名单")
                          .arg(most_rows).arg(most_columns).arg(most_cells);
     return read;
+}
+
+SheetRead read_csv(const QByteArray& bytes)
+{
+    const DecodedFile decoded = decode_names_file(bytes);
+    return read_table(decoded, separator_of(decoded.lines), QStringLiteral("把文件另存为“CSV UTF-8（逗号分隔）”"));
 }
 
 } // namespace names
