@@ -4,8 +4,10 @@
 #include "class_place.h"
 #include "class_record.h"
 #include "class_store.h"
+#include "folder_lock.h"
 #include "listing.h"
 #include "teacher_home.h"
+#include "user_files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using testing_support::read_all;
@@ -101,17 +104,55 @@ TEST_F(ClassCommands, AddPrintsTheMenuEntryLastAndListShowsTheClass)
     EXPECT_EQ(list.out, "三年级二班\t3\t" + record.scores_folder.toStdString() + "\t" + last_line(ran.out) + "\n");
 }
 
-// Scripts adding the same class at once: one makes it, the others are
-// refused as for a taken name.
+namespace {
+
+// Whether process `pid` holds `folder` open as the folder lock opens it: a
+// blocking descriptor (a listing's opendir asks for O_NONBLOCK), so that an
+// add seen with one waits for the classes' lock.
+bool waits_on_folder(qint64 pid, const QString& folder)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(fds + u'/' + fd) != folder)
+            continue;
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("flags:") && (line.mid(6).trimmed().toUInt(nullptr, 8) & O_NONBLOCK) == 0)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Scripts adding the same class at once, both past the first look at the
+// names while the test holds the classes: neither may make anything before
+// the classes are free; then one makes it, the other is refused as for a
+// taken name.
 TEST_F(ClassCommands, AddsAtOnceMakeOneClassOfAName)
 {
     const QString file = names_file("名单.txt", "张伟\n艾明\n");
+    classes::make_folders(classes::classes_folder());
+    const QString classes_folder = QFileInfo(classes::classes_folder()).canonicalFilePath();
     std::vector<std::unique_ptr<QProcess>> adds;
-    for (int i = 0; i < 4; ++i) {
-        adds.push_back(std::make_unique<QProcess>());
-        adds.back()->setProcessEnvironment(plain_environment());
-        adds.back()->start(QStringLiteral(CHENGZHANG_CLASSES_PROGRAM),
-                           {QStringLiteral("--add"), file, QStringLiteral("--class"), QStringLiteral("同名班")});
+    {
+        const scores::FolderLock held(QFile::encodeName(classes::classes_folder()).toStdString());
+        for (int i = 0; i < 2; ++i) {
+            adds.push_back(std::make_unique<QProcess>());
+            adds.back()->setProcessEnvironment(plain_environment());
+            adds.back()->start(QStringLiteral(CHENGZHANG_CLASSES_PROGRAM),
+                               {QStringLiteral("--add"), file, QStringLiteral("--class"), QStringLiteral("同名班")});
+            ASSERT_TRUE(adds.back()->waitForStarted(20000));
+        }
+        for (const auto& add : adds) {
+            while (add->state() == QProcess::Running && !waits_on_folder(add->processId(), classes_folder))
+                add->waitForFinished(1);
+            ASSERT_EQ(add->state(), QProcess::Running) << "made a class while the classes were held: "
+                                                       << add->readAllStandardError().toStdString();
+        }
+        EXPECT_TRUE(classes::list_classes().empty());
     }
     int made = 0;
     for (const auto& add : adds) {
