@@ -74,8 +74,38 @@ private slots:
         QCOMPARE(classroom::to_qstring(classroom::mingdan),
                  QStringLiteral(" 学生1 学生2  学生3 学生4  学生5  学生6 "));
         QCOMPARE(classroom::cqmd.size(), std::size_t(6));
+    }
+
+    // The banner carries the school the teacher gave, else the class's own
+    // name; the built-in program keeps its own banner.
+    void the_banner_carries_the_school_or_the_class_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<QString>("banner");
+        QTest::newRow("a school") << QStringLiteral("三年级二班") << QStringLiteral("第一实验小学")
+                                  << QStringLiteral("第一实验小学 天天进步");
+        QTest::newRow("no school") << QStringLiteral("三年级二班") << QString() << QStringLiteral("三年级二班 天天进步");
+        QTest::newRow("a long class, no school")
+            << QStringLiteral("第一实验小学附属中学分校东区南楼北门三四年级二班") << QString()
+            << QStringLiteral("第一实验小学附属中学分校东区南楼北门三四年级二班 天天进步");
+        QTest::newRow("the built-in program") << QString() << QString() << QStringLiteral("Vorlanth 天天进步");
+    }
+    void the_banner_carries_the_school_or_the_class()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, school);
+        QFETCH(QString, banner);
+        if (!name.isEmpty()) {
+            const classes::ClassRecord record = add(name, school);
+            QCOMPARE(classes::read_record(record.id).school, school);
+            classroom::enter_class(record.id);
+        }
+        classroom::build_roster_and_table();
         classroom::build_main_window();
-        QCOMPARE(classroom::label1->text(), QStringLiteral("第一实验小学 天天进步"));
+        QCOMPARE(classroom::label1->text(), banner);
+        const int grid_width = classroom::window->findChild<QWidget*>(QStringLiteral("grid"))->sizeHint().width();
+        QCOMPARE(classroom::window->width(), std::max(grid_width, 1024));
     }
 
     // Its scores folder taken away, with or without the folder above it: made

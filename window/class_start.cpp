@@ -44,6 +44,11 @@ void enter_scores_folder(const QString& folder)
 
 } // namespace
 
+std::string banner_name(const OwnClass& own)
+{
+    return own.school.empty() ? own.name.toStdString() : own.school;
+}
+
 DesktopIdentity enter_class(const QString& id)
 {
     if (!classes::is_class_id(id))

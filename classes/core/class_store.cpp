@@ -109,11 +109,6 @@ std::optional<ClassRecord> find_removable(const QString& name_or_id)
     return std::nullopt;
 }
 
-QString default_school()
-{
-    return QStringLiteral("Vorlanth");
-}
-
 QString new_class_fault(const NewClass& wanted)
 {
     if (const QString fault = names::class_fault(wanted.name); !fault.isEmpty())
@@ -159,7 +154,7 @@ ClassRecord add_class(const NewClass& wanted, const QStringList& names, const QS
     if (const QString fault = new_class_fault(wanted); !fault.isEmpty())
         throw ClassError(Kind::refused, {}, fault);
     ClassRecord record{class_id_for(wanted.name, class_ids()), wanted.name,
-                       wanted.school.isEmpty() ? default_school() : wanted.school, wanted.keep_order,
+                       wanted.school, wanted.keep_order,
                        scores_folder_for(wanted.name)};
     bool scores_folder_made = false;
     try {

@@ -35,12 +35,9 @@ std::optional<ClassRecord> find_removable(const QString& name_or_id);
 // A new class as the teacher describes it.
 struct NewClass {
     QString name;
-    QString school;          // empty: the default banner's school
+    QString school;          // empty: the banner carries the class's name
     bool keep_order = false;
 };
-
-// The school a class without one shows, as the default program does.
-QString default_school();
 
 // Why this class cannot be made, or an empty text: the name rules of the
 // build's --class, a class of the same name, the school's rules.
