@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 
 #include <memory>
@@ -308,16 +309,16 @@ TEST_F(ClassCommands, AClassOfDamagedSettingsIsListedAndRemovedByItsId)
     EXPECT_EQ(classes_command({QStringLiteral("--list")}).out, "");
 }
 
-// The main program for a class, under the offscreen platform: the listing
-// line once it is out, then stopped.
-Ran start_for_class(const QString& id)
+// The main program with `arguments`, under the offscreen platform: the
+// listing line once it is out, then stopped.
+Ran start_program(const QStringList& arguments)
 {
     QProcessEnvironment environment = plain_environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(QDir::homePath());
-    program.start(QStringLiteral(CHENGZHANG_PROGRAM), {QStringLiteral("--class"), id});
+    program.start(QStringLiteral(CHENGZHANG_PROGRAM), arguments);
     QByteArray out;
     while (!out.contains('\n') && program.waitForReadyRead(20000))
         out += program.readAllStandardOutput();
@@ -328,10 +329,17 @@ Ran start_for_class(const QString& id)
     return {running ? -1 : program.exitCode(), out.toStdString(), program.readAllStandardError().toStdString(), maps};
 }
 
+Ran start_for_class(const QString& id)
+{
+    return start_program({QStringLiteral("--class"), id});
+}
+
+// {'abc': 5} as the score file holds it.
+const char* const abc_5 = "80 04 95 0C 00 00 00 00 00 00 00 7D 94 8C 03 61 62 63 94 4B 05 73 2E";
+
 TEST_F(ClassCommands, TheProgramRunsForTheClassInItsScoresFolder)
 {
     const classes::ClassRecord record = added();
-    ASSERT_TRUE(QDir(record.scores_folder).removeRecursively());
     const Ran fresh = start_for_class(record.id);
     EXPECT_EQ(fresh.status, -1) << fresh.err;
     EXPECT_EQ(fresh.out, "{'艾明': 0, '曾强': 0, '张伟': 0}\n");
@@ -343,9 +351,72 @@ TEST_F(ClassCommands, TheProgramRunsForTheClassInItsScoresFolder)
     ASSERT_EQ(::stat(QFile::encodeName(record.scores_folder).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0700u);
     // {'abc': 5} in the class's folder: the program reads it there.
-    write_all(record.scores_folder.toStdString() + "/zsm1.pkl",
-              testing_support::bytes("80 04 95 0C 00 00 00 00 00 00 00 7D 94 8C 03 61 62 63 94 4B 05 73 2E"));
+    write_all(record.scores_folder.toStdString() + "/zsm1.pkl", testing_support::bytes(abc_5));
     EXPECT_EQ(start_for_class(record.id).out, "{'abc': 5}\n");
+    // The launcher's scores folder, given by --folder, is read the same way.
+    write_all(home.file("zsm1.pkl"), "not a score file");
+    EXPECT_EQ(start_program({QStringLiteral("--folder"), record.scores_folder}).out, "{'abc': 5}\n");
+}
+
+struct MissingFolder {
+    const char* what;
+    bool for_class;                                     // --class, else --folder with the scores folder
+    std::function<void(const QString& folder)> move;    // what the teacher did to the scores folder
+};
+
+// Every file and folder under `folder`.
+QStringList everything_under(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    found.sort();
+    return found;
+}
+
+// A scores folder made once and then moved, renamed or removed, or the
+// documents folder above it an empty mount point of a stick that is out:
+// the program does not start, names the folder, and makes nothing, so no
+// class starts at 0 with its scores elsewhere.
+TEST_F(ClassCommands, TheProgramNeverMakesAMissingScoresFolder)
+{
+    const auto renamed = [](const QString& folder) { QDir().rename(folder, folder + QStringLiteral("-旧")); };
+    const auto documents_emptied = [](const QString& folder) {
+        const QString documents = QFileInfo(QFileInfo(folder).path()).path();
+        QDir().rename(documents, documents + QStringLiteral("-U盘"));
+        QDir().mkdir(documents);
+    };
+    const auto a_file = [](const QString& folder) {
+        QDir(folder).removeRecursively();
+        write_all(folder.toStdString(), "not a folder");
+    };
+    const std::vector<MissingFolder> cases = {
+        {"class folder renamed", true, renamed},
+        {"records folder renamed", true, [](const QString& f) { QDir().rename(QFileInfo(f).path(), QFileInfo(f).path() + QStringLiteral("-旧")); }},
+        {"stick out, its mount point empty", true, documents_emptied},
+        {"launcher's folder renamed", false, renamed},
+        {"launcher's folder a file", false, a_file},
+    };
+    for (const MissingFolder& c : cases) {
+        SCOPED_TRACE(c.what);
+        TeacherHome account;
+        account.configure_user_dirs("XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+        const classes::ClassRecord record = added();
+        write_all(record.scores_folder.toStdString() + "/zsm1.pkl", testing_support::bytes(abc_5));
+        c.move(record.scores_folder);
+        const QStringList before = everything_under(account.qpath());
+        const Ran ran = c.for_class ? start_for_class(record.id)
+                                    : start_program({QStringLiteral("--folder"), record.scores_folder});
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_TRUE(ran.err.starts_with("chengzhang: start-up failed: " + record.scores_folder.toStdString() +
+                                        ": cannot enter the scores folder"))
+            << ran.err;
+        EXPECT_EQ(everything_under(account.qpath()), before);
+        EXPECT_FALSE(QFileInfo(record.scores_folder).isDir());
+    }
 }
 
 // `--class ID --export FILE`: the class's scores folder, names and school,
