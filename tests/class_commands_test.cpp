@@ -403,6 +403,7 @@ TEST_F(ClassCommands, TheProgramNeverMakesAMissingScoresFolder)
         SCOPED_TRACE(c.what);
         TeacherHome account;
         account.configure_user_dirs("XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+        ASSERT_TRUE(QDir().mkpath(account.qpath() + QStringLiteral("/文档")));
         const classes::ClassRecord record = added();
         write_all(record.scores_folder.toStdString() + "/zsm1.pkl", testing_support::bytes(abc_5));
         c.move(record.scores_folder);

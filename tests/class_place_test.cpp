@@ -216,6 +216,7 @@ TEST(ClassStore, MakesNamesSettingsMenuEntryAndScoresFolderForTheUserAlone)
 {
     TeacherHome home;
     home.configure_user_dirs("XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+    ASSERT_TRUE(QDir().mkpath(home.qpath() + QStringLiteral("/文档")));
     const classes::ClassRecord record = add(QStringLiteral("三年级二班"));
     EXPECT_EQ(record.scores_folder, home.qpath() + QStringLiteral("/文档/成长记录/三年级二班"));
     EXPECT_EQ(read_all(home.file(".local/share/chengzhang/classes/" + record.id.toStdString() + "/names.txt")),
@@ -231,7 +232,7 @@ TEST(ClassStore, MakesNamesSettingsMenuEntryAndScoresFolderForTheUserAlone)
     EXPECT_NE(read_all(entry.toStdString()).find("Exec=/usr/bin/chengzhang --class " + record.id.toStdString() + "\n"),
               std::string::npos);
     EXPECT_EQ(read_all(classes::icon_path(record.id).toStdString()), "<svg/>");
-    for (const QString& folder : {record.scores_folder, home.qpath() + QStringLiteral("/文档"),
+    for (const QString& folder : {record.scores_folder, home.qpath() + QStringLiteral("/文档/成长记录"),
                                   classes::class_folder(record.id)})
         EXPECT_EQ(mode_of(folder), 0700u) << folder.toStdString();
     for (const QString& file : {entry, classes::names_path(record.id), classes::record_path(record.id)})
@@ -251,6 +252,22 @@ TEST(ClassStore, RefusesAClassOfATakenNameOrAgainstTheNameRules)
     const auto taken = error_of([] { add(QStringLiteral("三年级二班")); });
     EXPECT_NE(std::string(taken->what()).find("已经有一个叫“三年级二班”的班级"), std::string::npos) << taken->what();
     EXPECT_EQ(classes::list_classes().size(), 1u);
+}
+
+// A documents folder that is not there (on a stick that is out) is never
+// made: the class is refused, naming it, and nothing is made.
+TEST(ClassStore, NeverMakesTheDocumentsFolder)
+{
+    TeacherHome home;
+    home.configure_user_dirs("XDG_DOCUMENTS_DIR=\"$HOME/U盘/文档\"\n");
+    const auto error = error_of([] { add(QStringLiteral("三年级二班")); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), classes::ClassError::Kind::system);
+    EXPECT_EQ(error->path(), home.qpath() + QStringLiteral("/U盘/文档"));
+    EXPECT_NE(error->cause().indexOf(QStringLiteral("U 盘")), -1) << error->what();
+    EXPECT_FALSE(QFileInfo::exists(home.qpath() + QStringLiteral("/U盘")));
+    EXPECT_TRUE(classes::list_classes().empty());
+    EXPECT_FALSE(QFileInfo::exists(classes::menu_entry_path(classes::class_id_for(QStringLiteral("三年级二班"), {}))));
 }
 
 // A class whose settings were damaged still holds its id: a new class of

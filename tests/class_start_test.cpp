@@ -131,6 +131,7 @@ private slots:
         QFETCH(int, error);
         QFETCH(QString, words);
         home->configure_user_dirs("XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+        QVERIFY(QDir().mkpath(home->qpath() + QStringLiteral("/文档")));
         const classes::ClassRecord record = add(QStringLiteral("四班"));
         QString moved = record.scores_folder;
         for (int i = 0; i < up; ++i)

@@ -156,6 +156,13 @@ ClassRecord add_class(const NewClass& wanted, const QStringList& names, const QS
     ClassRecord record{class_id_for(wanted.name, class_ids()), wanted.name,
                        wanted.school, wanted.keep_order,
                        scores_folder_for(wanted.name)};
+    // The documents folder is found, never made: one that is not there is
+    // on a stick that is out or a network folder not mounted, and a class
+    // made in its place on the computer's own disk would hide its scores.
+    if (const QString documents = documents_folder(); !QFileInfo(documents).isDir())
+        throw ClassError(Kind::system, documents,
+                         QStringLiteral("“文档”文件夹不在了（可能在没有插上的 U 盘上，或者是没有连上的网络文件夹）；"
+                                        "请插好 U 盘，再建立班级"));
     bool scores_folder_made = false;
     try {
         make_folders(class_folder(record.id));

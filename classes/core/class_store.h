@@ -44,8 +44,9 @@ struct NewClass {
 QString new_class_fault(const NewClass& wanted);
 
 // Makes the class: its names and settings, its scores folder (kept as it is
-// when it exists, a class of that name made before), its icon and, last,
-// its menu entry, which starts `program`. Returns the class as made.
+// when it exists, a class of that name made before) inside the documents
+// folder, which must be there, its icon and, last, its menu entry, which
+// starts `program`. Returns the class as made.
 // Throws ClassError; what was made before a failure is removed again.
 ClassRecord add_class(const NewClass& wanted, const QStringList& names, const QString& program,
                       const QByteArray& icon);
