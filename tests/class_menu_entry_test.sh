@@ -10,7 +10,7 @@ classes=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$here/tools/virtual-display.sh"
 work=$(mktemp -d)
-trap 'kill "${program:-}" "${xvfb_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "${program:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() {
     echo "class menu entry: $1" >&2
     cat "$work/listing.txt" "$work/errors.txt" >&2 2>/dev/null || true
