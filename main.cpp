@@ -9,5 +9,7 @@ int main(int argc, char** argv)
         return classroom::export_command(*command.export_file, command.class_id);
     if (command.class_id)
         return classroom::start_up_for_class(*command.class_id);
+    if (command.folder)
+        return classroom::start_up_in_folder(*command.folder);
     return classroom::start_up();
 }

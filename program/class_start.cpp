@@ -5,13 +5,7 @@
 #include "class_record.h"
 #include "name_text.h"
 #include "roster_pieces.h"
-#include "user_files.h"
-
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <unistd.h>
+#include "working_folder.h"
 
 namespace classroom {
 
@@ -27,21 +21,6 @@ scores::Name roster_text(const QStringList& names)
     return to_name(text);
 }
 
-// A scores folder gone missing is made again, but only inside the folder
-// it was made in (the documents folder, two levels up): with that gone too
-// (a stick not plugged in, a network folder not mounted), nothing is made
-// in its place on the computer's own disk, where the scores would hide.
-void enter_scores_folder(const QString& folder)
-{
-    const QString documents = QFileInfo(QFileInfo(folder).path()).path();
-    if (!QFileInfo(documents).isDir())
-        throw ClassError(ClassError::Kind::system, documents,
-                         QStringLiteral("这个文件夹不在了（可能在没有插上的 U 盘上，或者是没有连上的网络文件夹）"));
-    classes::make_folders(folder);
-    if (::chdir(QFile::encodeName(folder).constData()) != 0)
-        throw ClassError(ClassError::Kind::system, folder, classes::system_cause(errno));
-}
-
 } // namespace
 
 DesktopIdentity enter_class(const QString& id)
@@ -52,7 +31,8 @@ DesktopIdentity enter_class(const QString& id)
                                       : QStringLiteral("没有代号为“%1”的班级").arg(id));
     const classes::ClassRecord record = classes::read_record(id);
     const QStringList names = classes::read_names(id);
-    enter_scores_folder(record.scores_folder);
+    // Made with the class: one missing now is never made again here.
+    enter_working_folder(record.scores_folder);
     own_class = OwnClass{roster_text(names), record.school.toStdString(), record.name};
     return {classes::window_class(id), classes::desktop_id(id)};
 }

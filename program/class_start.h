@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-
 namespace classroom {
 
 // What the desktop knows a window by: its window class (the program's
@@ -17,9 +16,9 @@ struct DesktopIdentity {
 
 // Prepares the run for the class `id`: its names and school (a
 // classes::ClassError naming the file when they are missing or damaged,
-// with nothing written), then its scores folder, made for the teacher
-// alone when missing, as the working folder. Returns how the class's
-// window is known to the desktop.
+// with nothing written), then its scores folder, made with the class, as
+// the working folder (UnusableFolder when it cannot be entered: nothing is
+// made). Returns how the class's window is known to the desktop.
 DesktopIdentity enter_class(const QString& id);
 
 } // namespace classroom

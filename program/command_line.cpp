@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <QFile>
+
 #include <cstring>
 
 namespace classroom {
@@ -11,8 +13,9 @@ namespace {
 // taking "--export" for one.
 const char* value_after(int& i, int argc, char** argv)
 {
-    if (i + 1 >= argc || std::strcmp(argv[i + 1], "--class") == 0 || std::strcmp(argv[i + 1], "--export") == 0)
-        return nullptr;
+    for (const char* option : {"--class", "--export", "--folder"})
+        if (i + 1 >= argc || std::strcmp(argv[i + 1], option) == 0)
+            return nullptr;
     return argv[++i];
 }
 
@@ -28,6 +31,9 @@ CommandLine read_command_line(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--export") == 0) {
             const char* file = value_after(i, argc, argv);
             command.export_file = file ? QString::fromLocal8Bit(file) : QString();
+        } else if (std::strcmp(argv[i], "--folder") == 0) {
+            const char* folder = value_after(i, argc, argv);
+            command.folder = folder ? QFile::decodeName(folder) : QString();
         }
     }
     return command;

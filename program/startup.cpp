@@ -158,4 +158,9 @@ int start_up_for_class(const QString& id, void (*build_window)())
     return start_up_in([&id] { take_identity(enter_class(id)); }, build_window);
 }
 
+int start_up_in_folder(const QString& folder, void (*build_window)())
+{
+    return start_up_in([&folder] { enter_working_folder(folder); }, build_window);
+}
+
 } // namespace classroom

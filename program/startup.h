@@ -18,4 +18,9 @@ int start_up(void (*build_window)() = build_main_window);
 // damaged is a failed start-up that writes nothing.
 int start_up_for_class(const QString& id, void (*build_window)() = build_main_window);
 
+// The same in the scores folder `folder` (`--folder DIR`, from the menu
+// entry's launcher): a folder that cannot be entered is a failed start-up
+// that makes nothing.
+int start_up_in_folder(const QString& folder, void (*build_window)() = build_main_window);
+
 } // namespace classroom

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,6 +118,19 @@ void expect_target_on_its_medium()
 }
 
 } // namespace
+
+UnusableFolder::UnusableFolder(QString folder, int error)
+    : std::runtime_error(QFile::encodeName(folder).toStdString() + ": cannot enter the scores folder: " +
+                         std::strerror(error)),
+      folder_(std::move(folder)), error_(error)
+{
+}
+
+void enter_working_folder(const QString& folder)
+{
+    if (::chdir(QFile::encodeName(folder).constData()) != 0)
+        throw UnusableFolder(folder, errno);
+}
 
 void remember_working_folder()
 {

@@ -3,8 +3,31 @@
 #include <QString>
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace classroom {
+
+// The scores folder the program was to start in cannot be entered. A
+// folder that holds scores is made once (a class's when the class is made,
+// the program's own on its first start) and must be found from then on:
+// one that is gone was moved, renamed or removed, or is on a stick that is
+// not plugged in, and a new empty one in its place would start every name
+// at 0 and hide the scores.
+class UnusableFolder : public std::runtime_error {
+public:
+    UnusableFolder(QString folder, int error);
+    const QString& folder() const { return folder_; }
+    int error_number() const { return error_; }
+
+private:
+    QString folder_;
+    int error_;
+};
+
+// Makes `folder`, which must exist, the working folder; makes nothing.
+// Throws UnusableFolder with the errno of the chdir that failed (ENOENT: it
+// is gone).
+void enter_working_folder(const QString& folder);
 
 // The folder the program was started in, which holds the score file by its
 // bare name. Start-up remembers its full path, its device and inode and the

@@ -4,17 +4,21 @@
 #include "class_place.h"
 #include "class_record.h"
 #include "class_store.h"
+#include "folder_lock.h"
 #include "listing.h"
 #include "teacher_home.h"
+#include "user_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using testing_support::read_all;
@@ -101,17 +105,55 @@ TEST_F(ClassCommands, AddPrintsTheMenuEntryLastAndListShowsTheClass)
     EXPECT_EQ(list.out, "三年级二班\t3\t" + record.scores_folder.toStdString() + "\t" + last_line(ran.out) + "\n");
 }
 
-// Scripts adding the same class at once: one makes it, the others are
-// refused as for a taken name.
+namespace {
+
+// Whether process `pid` holds `folder` open as the folder lock opens it: a
+// blocking descriptor (a listing's opendir asks for O_NONBLOCK), so that an
+// add seen with one waits for the classes' lock.
+bool waits_on_folder(qint64 pid, const QString& folder)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(fds + u'/' + fd) != folder)
+            continue;
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("flags:") && (line.mid(6).trimmed().toUInt(nullptr, 8) & O_NONBLOCK) == 0)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Scripts adding the same class at once, both past the first look at the
+// names while the test holds the classes: neither may make anything before
+// the classes are free; then one makes it, the other is refused as for a
+// taken name.
 TEST_F(ClassCommands, AddsAtOnceMakeOneClassOfAName)
 {
     const QString file = names_file("名单.txt", "张伟\n艾明\n");
+    classes::make_folders(classes::classes_folder());
+    const QString classes_folder = QFileInfo(classes::classes_folder()).canonicalFilePath();
     std::vector<std::unique_ptr<QProcess>> adds;
-    for (int i = 0; i < 4; ++i) {
-        adds.push_back(std::make_unique<QProcess>());
-        adds.back()->setProcessEnvironment(plain_environment());
-        adds.back()->start(QStringLiteral(CHENGZHANG_CLASSES_PROGRAM),
-                           {QStringLiteral("--add"), file, QStringLiteral("--class"), QStringLiteral("同名班")});
+    {
+        const scores::FolderLock held(QFile::encodeName(classes::classes_folder()).toStdString());
+        for (int i = 0; i < 2; ++i) {
+            adds.push_back(std::make_unique<QProcess>());
+            adds.back()->setProcessEnvironment(plain_environment());
+            adds.back()->start(QStringLiteral(CHENGZHANG_CLASSES_PROGRAM),
+                               {QStringLiteral("--add"), file, QStringLiteral("--class"), QStringLiteral("同名班")});
+            ASSERT_TRUE(adds.back()->waitForStarted(20000));
+        }
+        for (const auto& add : adds) {
+            while (add->state() == QProcess::Running && !waits_on_folder(add->processId(), classes_folder))
+                add->waitForFinished(1);
+            ASSERT_EQ(add->state(), QProcess::Running) << "made a class while the classes were held: "
+                                                       << add->readAllStandardError().toStdString();
+        }
+        EXPECT_TRUE(classes::list_classes().empty());
     }
     int made = 0;
     for (const auto& add : adds) {
@@ -267,16 +309,16 @@ TEST_F(ClassCommands, AClassOfDamagedSettingsIsListedAndRemovedByItsId)
     EXPECT_EQ(classes_command({QStringLiteral("--list")}).out, "");
 }
 
-// The main program for a class, under the offscreen platform: the listing
-// line once it is out, then stopped.
-Ran start_for_class(const QString& id)
+// The main program with `arguments`, under the offscreen platform: the
+// listing line once it is out, then stopped.
+Ran start_program(const QStringList& arguments)
 {
     QProcessEnvironment environment = plain_environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(QDir::homePath());
-    program.start(QStringLiteral(CHENGZHANG_PROGRAM), {QStringLiteral("--class"), id});
+    program.start(QStringLiteral(CHENGZHANG_PROGRAM), arguments);
     QByteArray out;
     while (!out.contains('\n') && program.waitForReadyRead(20000))
         out += program.readAllStandardOutput();
@@ -287,10 +329,17 @@ Ran start_for_class(const QString& id)
     return {running ? -1 : program.exitCode(), out.toStdString(), program.readAllStandardError().toStdString(), maps};
 }
 
+Ran start_for_class(const QString& id)
+{
+    return start_program({QStringLiteral("--class"), id});
+}
+
+// {'abc': 5} as the score file holds it.
+const char* const abc_5 = "80 04 95 0C 00 00 00 00 00 00 00 7D 94 8C 03 61 62 63 94 4B 05 73 2E";
+
 TEST_F(ClassCommands, TheProgramRunsForTheClassInItsScoresFolder)
 {
     const classes::ClassRecord record = added();
-    ASSERT_TRUE(QDir(record.scores_folder).removeRecursively());
     const Ran fresh = start_for_class(record.id);
     EXPECT_EQ(fresh.status, -1) << fresh.err;
     EXPECT_EQ(fresh.out, "{'艾明': 0, '曾强': 0, '张伟': 0}\n");
@@ -302,9 +351,73 @@ TEST_F(ClassCommands, TheProgramRunsForTheClassInItsScoresFolder)
     ASSERT_EQ(::stat(QFile::encodeName(record.scores_folder).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0700u);
     // {'abc': 5} in the class's folder: the program reads it there.
-    write_all(record.scores_folder.toStdString() + "/zsm1.pkl",
-              testing_support::bytes("80 04 95 0C 00 00 00 00 00 00 00 7D 94 8C 03 61 62 63 94 4B 05 73 2E"));
+    write_all(record.scores_folder.toStdString() + "/zsm1.pkl", testing_support::bytes(abc_5));
     EXPECT_EQ(start_for_class(record.id).out, "{'abc': 5}\n");
+    // The launcher's scores folder, given by --folder, is read the same way.
+    write_all(home.file("zsm1.pkl"), "not a score file");
+    EXPECT_EQ(start_program({QStringLiteral("--folder"), record.scores_folder}).out, "{'abc': 5}\n");
+}
+
+struct MissingFolder {
+    const char* what;
+    bool for_class;                                     // --class, else --folder with the scores folder
+    std::function<void(const QString& folder)> move;    // what the teacher did to the scores folder
+};
+
+// Every file and folder under `folder`.
+QStringList everything_under(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    found.sort();
+    return found;
+}
+
+// A scores folder made once and then moved, renamed or removed, or the
+// documents folder above it an empty mount point of a stick that is out:
+// the program does not start, names the folder, and makes nothing, so no
+// class starts at 0 with its scores elsewhere.
+TEST_F(ClassCommands, TheProgramNeverMakesAMissingScoresFolder)
+{
+    const auto renamed = [](const QString& folder) { QDir().rename(folder, folder + QStringLiteral("-旧")); };
+    const auto documents_emptied = [](const QString& folder) {
+        const QString documents = QFileInfo(QFileInfo(folder).path()).path();
+        QDir().rename(documents, documents + QStringLiteral("-U盘"));
+        QDir().mkdir(documents);
+    };
+    const auto a_file = [](const QString& folder) {
+        QDir(folder).removeRecursively();
+        write_all(folder.toStdString(), "not a folder");
+    };
+    const std::vector<MissingFolder> cases = {
+        {"class folder renamed", true, renamed},
+        {"records folder renamed", true, [](const QString& f) { QDir().rename(QFileInfo(f).path(), QFileInfo(f).path() + QStringLiteral("-旧")); }},
+        {"stick out, its mount point empty", true, documents_emptied},
+        {"launcher's folder renamed", false, renamed},
+        {"launcher's folder a file", false, a_file},
+    };
+    for (const MissingFolder& c : cases) {
+        SCOPED_TRACE(c.what);
+        TeacherHome account;
+        account.configure_user_dirs("XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+        ASSERT_TRUE(QDir().mkpath(account.qpath() + QStringLiteral("/文档")));
+        const classes::ClassRecord record = added();
+        write_all(record.scores_folder.toStdString() + "/zsm1.pkl", testing_support::bytes(abc_5));
+        c.move(record.scores_folder);
+        const QStringList before = everything_under(account.qpath());
+        const Ran ran = c.for_class ? start_for_class(record.id)
+                                    : start_program({QStringLiteral("--folder"), record.scores_folder});
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_TRUE(ran.err.starts_with("chengzhang: start-up failed: " + record.scores_folder.toStdString() +
+                                        ": cannot enter the scores folder"))
+            << ran.err;
+        EXPECT_EQ(everything_under(account.qpath()), before);
+        EXPECT_FALSE(QFileInfo(record.scores_folder).isDir());
+    }
 }
 
 // `--class ID --export FILE`: the class's scores folder, names and school,

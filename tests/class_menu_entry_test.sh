@@ -10,7 +10,7 @@ classes=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$here/tools/virtual-display.sh"
 work=$(mktemp -d)
-trap 'kill "${program:-}" "${xvfb_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "${program:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() {
     echo "class menu entry: $1" >&2
     cat "$work/listing.txt" "$work/errors.txt" >&2 2>/dev/null || true
@@ -19,7 +19,7 @@ fail() {
 
 export HOME="$work/home"
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DOCUMENTS_DIR LANG LC_ALL LANGUAGE QT_QPA_PLATFORM
-mkdir -p "$HOME/.config"
+mkdir -p "$HOME/.config" "$HOME/文档"
 echo 'XDG_DOCUMENTS_DIR="$HOME/文档"' >"$HOME/.config/user-dirs.dirs"
 printf '张伟\n艾明\n曾强\n' >"$work/名单.txt"
 entry=$(env -u DISPLAY "$classes" --add "$work/名单.txt" --class 三年级二班 --school 第一实验小学 | tail -n 1)

@@ -120,6 +120,39 @@ TEST(DocumentsFolder, IsNotQtsDocumentsOnAnUnconfiguredAccount)
     EXPECT_NE(classes::documents_folder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
+struct DataHomeCase {
+    const char* what;
+    const char* variable;        // XDG_DATA_HOME; unset when null, %HOME% the home folder
+    const char* expected;        // the data folder under the home folder
+};
+
+// The XDG rule: a relative XDG_DATA_HOME is ignored like an empty one, so
+// that no class is kept relative to wherever a command happens to run.
+TEST(DataFolder, FollowsAnAbsoluteXdgDataHomeAndIgnoresAnyOther)
+{
+    const std::vector<DataHomeCase> cases = {
+        {"unset", nullptr, "/.local/share"},
+        {"empty", "", "/.local/share"},
+        {"absolute", "%HOME%/数据", "/数据"},
+        {"relative", "数据", "/.local/share"},
+        {"relative with a dot", "./数据", "/.local/share"},
+    };
+    for (const DataHomeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TeacherHome home;
+        if (c.variable)
+            ::setenv("XDG_DATA_HOME", QString::fromUtf8(c.variable).replace(QStringLiteral("%HOME%"), home.qpath()).toUtf8(), 1);
+        const QString data = home.qpath() + QString::fromUtf8(c.expected);
+        const QString id = QStringLiteral("class-0a1b2c3d");
+        EXPECT_EQ(classes::classes_folder(), data + QStringLiteral("/chengzhang/classes"));
+        EXPECT_EQ(classes::class_folder(id), data + QStringLiteral("/chengzhang/classes/") + id);
+        EXPECT_EQ(classes::menu_entry_path(id),
+                  data + QStringLiteral("/applications/org.chengzhang.Chengzhang.Own.class_0a1b2c3d.desktop"));
+        EXPECT_EQ(classes::icon_path(id),
+                  data + QStringLiteral("/icons/hicolor/scalable/apps/org.chengzhang.Chengzhang.Own.class_0a1b2c3d.svg"));
+    }
+}
+
 TEST(ClassId, IsStableAsciiAndUnique)
 {
     const QString id = classes::class_id_for(QStringLiteral("三年级二班"), {});
@@ -183,6 +216,7 @@ TEST(ClassStore, MakesNamesSettingsMenuEntryAndScoresFolderForTheUserAlone)
 {
     TeacherHome home;
     home.configure_user_dirs("XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+    ASSERT_TRUE(QDir().mkpath(home.qpath() + QStringLiteral("/文档")));
     const classes::ClassRecord record = add(QStringLiteral("三年级二班"));
     EXPECT_EQ(record.scores_folder, home.qpath() + QStringLiteral("/文档/成长记录/三年级二班"));
     EXPECT_EQ(read_all(home.file(".local/share/chengzhang/classes/" + record.id.toStdString() + "/names.txt")),
@@ -198,7 +232,7 @@ TEST(ClassStore, MakesNamesSettingsMenuEntryAndScoresFolderForTheUserAlone)
     EXPECT_NE(read_all(entry.toStdString()).find("Exec=/usr/bin/chengzhang --class " + record.id.toStdString() + "\n"),
               std::string::npos);
     EXPECT_EQ(read_all(classes::icon_path(record.id).toStdString()), "<svg/>");
-    for (const QString& folder : {record.scores_folder, home.qpath() + QStringLiteral("/文档"),
+    for (const QString& folder : {record.scores_folder, home.qpath() + QStringLiteral("/文档/成长记录"),
                                   classes::class_folder(record.id)})
         EXPECT_EQ(mode_of(folder), 0700u) << folder.toStdString();
     for (const QString& file : {entry, classes::names_path(record.id), classes::record_path(record.id)})
@@ -218,6 +252,37 @@ TEST(ClassStore, RefusesAClassOfATakenNameOrAgainstTheNameRules)
     const auto taken = error_of([] { add(QStringLiteral("三年级二班")); });
     EXPECT_NE(std::string(taken->what()).find("已经有一个叫“三年级二班”的班级"), std::string::npos) << taken->what();
     EXPECT_EQ(classes::list_classes().size(), 1u);
+}
+
+// A documents folder that is not there (on a stick that is out) is never
+// made: the class is refused, naming it, and nothing is made.
+TEST(ClassStore, NeverMakesTheDocumentsFolder)
+{
+    TeacherHome home;
+    home.configure_user_dirs("XDG_DOCUMENTS_DIR=\"$HOME/U盘/文档\"\n");
+    const auto error = error_of([] { add(QStringLiteral("三年级二班")); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), classes::ClassError::Kind::system);
+    EXPECT_EQ(error->path(), home.qpath() + QStringLiteral("/U盘/文档"));
+    EXPECT_NE(error->cause().indexOf(QStringLiteral("U 盘")), -1) << error->what();
+    EXPECT_FALSE(QFileInfo::exists(home.qpath() + QStringLiteral("/U盘")));
+    EXPECT_TRUE(classes::list_classes().empty());
+    EXPECT_FALSE(QFileInfo::exists(classes::menu_entry_path(classes::class_id_for(QStringLiteral("三年级二班"), {}))));
+}
+
+// A class whose settings were damaged still holds its id: a new class of
+// the same name gets the next one and leaves the damaged class's files be.
+TEST(ClassStore, ANewClassTakesNoIdADamagedClassHolds)
+{
+    TeacherHome home;
+    const QString taken = classes::class_id_for(QStringLiteral("三年级二班"), {});
+    classes::make_folders(classes::class_folder(taken));
+    write_all(classes::record_path(taken).toStdString(), "{");
+    const classes::ClassRecord made = add(QStringLiteral("三年级二班"));
+    EXPECT_EQ(made.id, taken + QStringLiteral("-2"));
+    EXPECT_EQ(read_all(classes::record_path(taken).toStdString()), "{");
+    EXPECT_FALSE(QFileInfo::exists(classes::names_path(taken)));
+    EXPECT_EQ(classes::read_record(made.id).name, QStringLiteral("三年级二班"));
 }
 
 // A class named as another's id, made before such names were refused: the

@@ -6,14 +6,17 @@
 #include "class_record.h"
 #include "class_start.h"
 #include "class_store.h"
+#include "failure_words.h"
 #include "name_text.h"
 #include "program.h"
 #include "teacher_home.h"
+#include "working_folder.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 
 using testing_support::TeacherHome;
@@ -62,7 +65,6 @@ private slots:
         const classes::ClassRecord record =
             classes::add_class({QStringLiteral("三年级二班"), QStringLiteral("第一实验小学"), true}, names,
                                QStringLiteral("/usr/bin/chengzhang"), QByteArray("<svg/>"));
-        QVERIFY(QDir(record.scores_folder).removeRecursively());
 
         const classroom::DesktopIdentity identity = classroom::enter_class(record.id);
         QCOMPARE(identity.program, QByteArray("chengzhang-") + record.id.toLatin1());
@@ -74,37 +76,85 @@ private slots:
         QCOMPARE(classroom::to_qstring(classroom::mingdan),
                  QStringLiteral(" 学生1 学生2  学生3 学生4  学生5  学生6 "));
         QCOMPARE(classroom::cqmd.size(), std::size_t(6));
-        classroom::build_main_window();
-        QCOMPARE(classroom::label1->text(), QStringLiteral("第一实验小学 天天进步"));
     }
 
-    // Its scores folder taken away, with or without the folder above it: made
-    // again inside the documents folder, never where the documents folder was.
-    void a_missing_scores_folder_is_made_only_inside_the_documents_folder()
+    // The banner carries the school the teacher gave, else the class's own
+    // name; the built-in program keeps its own banner.
+    void the_banner_carries_the_school_or_the_class_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<QString>("banner");
+        QTest::newRow("a school") << QStringLiteral("三年级二班") << QStringLiteral("第一实验小学")
+                                  << QStringLiteral("第一实验小学 天天进步");
+        QTest::newRow("no school") << QStringLiteral("三年级二班") << QString() << QStringLiteral("三年级二班 天天进步");
+        QTest::newRow("a long class, no school")
+            << QStringLiteral("第一实验小学附属中学分校东区南楼北门三四年级二班") << QString()
+            << QStringLiteral("第一实验小学附属中学分校东区南楼北门三四年级二班 天天进步");
+        QTest::newRow("the built-in program") << QString() << QString() << QStringLiteral("Vorlanth 天天进步");
+    }
+    void the_banner_carries_the_school_or_the_class()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, school);
+        QFETCH(QString, banner);
+        if (!name.isEmpty()) {
+            const classes::ClassRecord record = add(name, school);
+            QCOMPARE(classes::read_record(record.id).school, school);
+            classroom::enter_class(record.id);
+        }
+        classroom::build_roster_and_table();
+        classroom::build_main_window();
+        QCOMPARE(classroom::label1->text(), banner);
+        const int grid_width = classroom::window->findChild<QWidget*>(QStringLiteral("grid"))->sizeHint().width();
+        QCOMPARE(classroom::window->width(), std::max(grid_width, 1024));
+    }
+
+    // Its scores folder, made with the class, moved away or renamed, with or
+    // without the folders above it: never made again, the start-up says which
+    // folder and what to do.
+    void a_missing_scores_folder_is_never_made_data()
+    {
+        QTest::addColumn<int>("up");      // how many folders above the scores folder are renamed
+        QTest::addColumn<bool>("a_file"); // a file stands at the scores folder's place
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("renamed") << 0 << false << ENOENT << QStringLiteral("改回原来的名字");
+        QTest::newRow("its records folder renamed") << 1 << false << ENOENT << QStringLiteral("新建一个空的文件夹");
+        QTest::newRow("the documents folder gone") << 2 << false << ENOENT << QStringLiteral("U 盘");
+        QTest::newRow("a file in its place") << 0 << true << ENOTDIR << QStringLiteral("无法进入成绩文件夹");
+    }
+    void a_missing_scores_folder_is_never_made()
+    {
+        QFETCH(int, up);
+        QFETCH(bool, a_file);
+        QFETCH(int, error);
+        QFETCH(QString, words);
         home->configure_user_dirs("XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+        QVERIFY(QDir().mkpath(home->qpath() + QStringLiteral("/文档")));
         const classes::ClassRecord record = add(QStringLiteral("四班"));
+        QString moved = record.scores_folder;
+        for (int i = 0; i < up; ++i)
+            moved = QFileInfo(moved).path();
+        QVERIFY(QDir().rename(moved, moved + QStringLiteral("-旧")));
+        if (a_file) {
+            QFile file(record.scores_folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         // A folder that outlives the test's home.
         QVERIFY(QDir::setCurrent(QDir::tempPath()));
         const QString before = QDir::currentPath();
-        const QString records = QFileInfo(record.scores_folder).path();
-        const QString documents = QFileInfo(records).path();
-        QCOMPARE(documents, home->qpath() + QStringLiteral("/文档"));
-        for (const QString& gone : {record.scores_folder, records}) {
-            QVERIFY(QDir(gone).removeRecursively());
-            classroom::enter_class(record.id);
-            QCOMPARE(QDir::currentPath(), record.scores_folder);
-            QVERIFY(QDir::setCurrent(before));
-        }
-        QVERIFY(QDir(documents).removeRecursively());
         try {
             classroom::enter_class(record.id);
-            QFAIL("started without its documents folder");
-        } catch (const classes::ClassError& e) {
-            QCOMPARE(e.path(), documents);
-            QVERIFY(e.cause().contains(QStringLiteral("U 盘")));
+            QFAIL("started without its scores folder");
+        } catch (const classroom::UnusableFolder& e) {
+            QCOMPARE(e.folder(), record.scores_folder);
+            QCOMPARE(e.error_number(), error);
+            const QString said = classroom::start_up_failure_words(e);
+            QVERIFY2(said.contains(record.scores_folder) && said.contains(words), qPrintable(said));
         }
-        QVERIFY(!QFileInfo::exists(documents));
+        QCOMPARE(QFileInfo(record.scores_folder).isDir(), false);
+        QCOMPARE(QFileInfo::exists(moved), a_file);
         QCOMPARE(QDir::currentPath(), before);
     }
 

@@ -10,6 +10,7 @@
 #include "update_dialog.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -192,6 +193,7 @@ private slots:
     void create_writes_names_menu_entry_and_scores_folder()
     {
         home->configure_user_dirs("XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+        QVERIFY(QDir().mkpath(home->qpath() + QStringLiteral("/文档")));
         classes::ClassesWindow window(QStringLiteral("/usr/bin/chengzhang"));
         classes::NewClassDialog* dialog = window.new_class();
         dialog->take_names_file(names_file("名单.txt", "张伟\n艾明\n曾强\n"));

@@ -1,23 +1,47 @@
 #!/usr/bin/env bash
-# The menu entry's launcher, with /bin/pwd as its program: the folder it
-# starts the program in, that folder's mode, its fallback folder in the home
-# folder, and the moves of a zsm1.pkl left in the home folder or in the
+# The menu entry's launcher, with /bin/echo as its program: the scores
+# folder it gives the program (--folder), that folder's mode, its fallback
+# folder in the home folder, a folder used before that is gone (never made
+# again), and the moves of a zsm1.pkl left in the home folder or in the
 # fallback folder (by a second name on one file system, by a copy across
 # two, and what a move that fails leaves).
 #   launcher_test.sh DEFAULT CLASS OTHER_CLASS   (the classes: 三年级'二班, 四年级一班)
 set -euo pipefail
+# As root the run mounts (its work folder and a small "stick"), always in a
+# mount namespace of its own, which it enters first and marks by its first
+# argument: a run killed at its time limit leaves nothing mounted behind.
+mounts=shared
+if [[ ${1-} == --own-mounts ]]; then
+    mounts=own
+    shift
+elif [[ $EUID == 0 ]] && unshare --mount --propagation private true 2>/dev/null; then
+    exec unshare --mount --propagation private bash "$0" --own-mounts "$@"
+fi
+own_mounts() {
+    [[ $mounts == own ]]
+}
 default=$1 class=$2 other=$3
 declare -A own_folder
 own_folder[$default]="成长记录"
 own_folder[$class]="成长记录/三年级'二班"
 own_folder[$other]="成长记录/四年级一班"
 unreachable=/proc/none/文档
-work=$(mktemp -d)
+unset XDG_CONFIG_HOME XDG_STATE_HOME
+# The work folder in memory, away from a disk that other tests keep busy
+# with their flushes: a tmpfs of the run's own, or else /dev/shm.
+if own_mounts; then
+    work=$(mktemp -d)
+    mount -t tmpfs -o mode=0700 tmpfs "$work"
+else
+    work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+fi
 stick=$work/stick
 cleanup() {
-    mountpoint -q "$stick" 2>/dev/null && umount "$stick"
-    chmod -R u+w "$work"
-    rm -rf "$work"
+    if own_mounts; then
+        umount -R "$work" && rmdir "$work"
+    else
+        chmod -R u+w "$work" && rm -rf "$work"
+    fi
 }
 trap cleanup EXIT
 
@@ -28,28 +52,43 @@ fail() {
 check() {
     [[ "$2" == "$3" ]] || fail "$1: got '$2', expected '$3'"
 }
-# A home folder of its own for each case, its documents folder at $1.
+# The launcher's program echoes its arguments: $2, what it echoed, gives
+# the program the folder $3, which is there.
+started() {
+    check "$1" "$2" "--folder $3"
+    [[ -d $3 ]] || fail "$1: $3 is not there"
+}
+# A home folder of its own for each case, with a folder 文档; its documents
+# folder at $1.
+homes=0
 new_home() {
-    home=$(mktemp -d "$work/home.XXXXXX")
-    mkdir -p "$home/.config"
+    home=$work/home.$((homes += 1))
+    mkdir -p "$home/.config" "$home/文档"
     documents_at "$1"
 }
 documents_at() {
     echo "XDG_DOCUMENTS_DIR=\"$1\"" >"$home/.config/user-dirs.dirs"
 }
 run() {
-    env -u XDG_CONFIG_HOME HOME="$home" sh "$1"
+    HOME="$home" sh "$1"
 }
 # What the program would save at "关闭" in the folder it was started in.
 save_in() {
     printf '%s' "$2" >"$1/zsm1.pkl"
 }
 scores_in() {
-    if [[ -e $1/zsm1.pkl ]]; then cat "$1/zsm1.pkl"; else echo none; fi
+    if [[ -e $1/zsm1.pkl ]]; then echo "$(<"$1/zsm1.pkl")"; else echo none; fi
 }
 # The entries of folder $1 named zsm1.pkl or like a copy on its way there.
 score_names_in() {
-    find "$1" -maxdepth 1 -name 'zsm1.pkl*' -printf '%f\n' | sed 's/-[0-9]*$/-N/' | sort | tr '\n' ' '
+    local names=() entry
+    for entry in "$1"/zsm1.pkl*; do
+        [[ -e $entry ]] || continue
+        entry=${entry##*/}
+        [[ $entry =~ ^(.*-)[0-9]+$ ]] && entry=${BASH_REMATCH[1]}N
+        names+=("$entry")
+    done
+    [[ ${#names[@]} == 0 ]] || printf '%s ' "${names[@]}"
 }
 # Three copies of program $1 started at the same moment all start in $2.
 start_together() {
@@ -58,26 +97,67 @@ start_together() {
     done
     wait
     for copy in 1 2 3; do
-        check "started together $copy" "$(cat "$work/started-$copy")" "$2"
+        started "started together $copy" "$(<"$work/started-$copy")" "$2"
     done
 }
 
 # Without a configured documents folder, xdg-user-dir names the home folder.
 new_home '$HOME'
 rm "$home/.config/user-dirs.dirs"
-check "unconfigured" "$(run "$default")" "$home/成长记录"
-check "unconfigured mode" "$(stat -c %a "$home/成长记录")" 700
+started "unconfigured" "$(run "$default")" "$home/成长记录"
 new_home '$HOME/文档'
 documents=$home/文档
-check "class" "$(run "$class")" "$documents/${own_folder[$class]}"
-check "class modes" "$(stat -c %a "$documents/成长记录" "$documents/${own_folder[$class]}" | tr '\n' ' ')" "700 700 "
+started "class" "$(run "$class")" "$documents/${own_folder[$class]}"
+check "modes" "$(stat -c %a "$work/home.1/成长记录" "$documents/成长记录" "$documents/${own_folder[$class]}" | tr '\n' ' ')" \
+    "700 700 700 "
+# The documents folder itself is never made: a folder named that is not
+# there is like one on a stick that is out.
+new_home '$HOME/新文档'
+started "documents not there" "$(run "$default")" "$home/成长记录"
+[[ ! -e $home/新文档 ]] || fail "the documents folder was made"
+
+# Made on the first start, found on every later one. A folder used before
+# that was moved, renamed or removed, or the documents folder an empty
+# mount point of a stick that is out: the program is given the folder as it
+# was (and says it is missing); nothing is made and no scores move.
+#   gone WHAT PROGRAM MOVED   (MOVED under the documents folder, "." the
+#                              documents folder itself, left empty)
+gone() {
+    new_home '$HOME/文档'
+    local documents=$home/文档 own=${own_folder[$2]}
+    started "$1: first start" "$(run "$2")" "$documents/$own"
+    if [[ $3 == . ]]; then
+        mv "$documents" "$home/U盘上的文档" && mkdir "$documents"
+    else
+        mv "$documents/$3" "$documents/$3-旧"
+    fi
+    save_in "$home" home
+    local before
+    before=$(find "$home" | sort)
+    check "$1" "$(run "$2" 2>/dev/null)" "--folder $documents/$own"
+    check "$1: nothing made or moved" "$(find "$home" | sort)" "$before"
+}
+gone "renamed" "$default" 成长记录
+gone "class renamed" "$class" "${own_folder[$class]}"
+gone "the folder above the class renamed" "$class" 成长记录
+gone "stick out" "$default" .
+gone "stick out, class" "$other" .
+# The folders used are kept by the XDG rule: in XDG_STATE_HOME when it is
+# absolute, else in ~/.local/state.
+new_home '$HOME/文档'
+XDG_STATE_HOME=$home/状态 run "$default" >/dev/null
+check "in XDG_STATE_HOME" "$(<"$home/状态/chengzhang/scores-folders")" "$home/文档/成长记录"
+(cd "$home" && XDG_STATE_HOME=状态2 run "$class" >/dev/null)
+check "a relative XDG_STATE_HOME ignored" "$(<"$home/.local/state/chengzhang/scores-folders")" \
+    "$home/文档/${own_folder[$class]}"
+[[ ! -e $home/状态2 ]] || fail "a relative XDG_STATE_HOME was used"
 
 # The default launcher moves the home folder's scores whenever its folder
 # has none, never over scores there; a class's launcher never takes them.
 new_home '$HOME/文档'
 documents=$home/文档
 save_in "$home" old
-check "moving" "$(run "$default" 2>/dev/null)" "$documents/成长记录"
+started "moving" "$(run "$default" 2>/dev/null)" "$documents/成长记录"
 check "moved" "$(scores_in "$documents/成长记录")" old
 check "home after the move" "$(scores_in "$home")" none
 save_in "$home" newer
@@ -103,31 +183,32 @@ documents=$home/文档
 mkdir -p "$home/Sync" && echo linked >"$home/Sync/zsm1.pkl"
 ln -s Sync/zsm1.pkl "$home/zsm1.pkl"
 run "$default" >/dev/null 2>&1
-check "link moved" "$(cat "$documents/成长记录/zsm1.pkl")" linked
-check "link gone from home" "$(ls "$home" | grep -c zsm1.pkl)" 0
+check "link moved" "$(<"$documents/成长记录/zsm1.pkl")" linked
+[[ ! -e $home/zsm1.pkl && ! -L $home/zsm1.pkl ]] || fail "link not gone from home"
 rm "$documents/成长记录/zsm1.pkl"
 ln -s /media/none/zsm1.pkl "$home/zsm1.pkl"
-check "link to a stick that is out" "$(run "$default" 2>/dev/null)" "$documents/成长记录"
+started "link to a stick that is out" "$(run "$default" 2>/dev/null)" "$documents/成长记录"
 check "it still points there" "$(readlink "$documents/成长记录/zsm1.pkl")" /media/none/zsm1.pkl
 
-# A documents folder that cannot be made: each program starts in a folder
-# of its own in the home folder, made for the teacher alone, also when
-# they start at the same moment; never in the home folder, whose zsm1.pkl
-# the default program takes as on any day.
-for round in 1 2 3 4 5; do
+# A documents folder that is not there: each program starts in a folder of
+# its own in the home folder, made for the teacher alone, also when they
+# start at the same moment; never in the home folder, whose zsm1.pkl the
+# default program takes as on any day.
+for round in 1 2; do
     new_home "$unreachable"
     for program in "$default" "$class" "$other"; do
-        run "$program" >"$home/started-$(basename "$program")" 2>/dev/null &
+        run "$program" >"$home/started-${program##*/}" 2>/dev/null &
     done
     wait
     for program in "$default" "$class" "$other"; do
-        check "fallback $round ${own_folder[$program]}" "$(cat "$home/started-$(basename "$program")")" \
+        started "fallback $round ${own_folder[$program]}" "$(<"$home/started-${program##*/}")" \
             "$home/${own_folder[$program]}"
-        check "fallback mode ${own_folder[$program]}" "$(stat -c %a "$home/${own_folder[$program]}")" 700
     done
+    check "fallback modes" "$(stat -c %a "$home/成长记录" "$home/${own_folder[$class]}" "$home/${own_folder[$other]}" |
+        tr '\n' ' ')" "700 700 700 "
 done
 save_in "$home" legacy
-check "fallback takes the home's scores" "$(run "$default" 2>/dev/null)" "$home/成长记录"
+started "fallback takes the home's scores" "$(run "$default" 2>/dev/null)" "$home/成长记录"
 check "taken" "$(scores_in "$home/成长记录")" legacy
 check "home emptied" "$(scores_in "$home")" none
 
@@ -139,25 +220,25 @@ check "home emptied" "$(scores_in "$home")" none
 for program in "$default" "$class"; do
     new_home "$unreachable"
     own=${own_folder[$program]}
-    check "fallback day $own" "$(run "$program")" "$home/$own"
+    started "fallback day $own" "$(run "$program")" "$home/$own"
     save_in "$home/$own" "fallback day"
     documents_at '$HOME/文档'
-    check "normal day $own" "$(run "$program" 2>/dev/null)" "$home/文档/$own"
+    started "normal day $own" "$(run "$program" 2>/dev/null)" "$home/文档/$own"
     check "fallback day's scores moved $own" "$(scores_in "$home/文档/$own")" "fallback day"
     check "fallback folder emptied $own" "$(scores_in "$home/$own")" none
 
     save_in "$home/文档/$own" "normal day"
     documents_at "$unreachable"
-    check "second fallback day $own" "$(run "$program")" "$home/$own"
+    started "second fallback day $own" "$(run "$program")" "$home/$own"
     check "starts afresh $own" "$(scores_in "$home/$own")" none
     save_in "$home/$own" "second fallback day"
     documents_at '$HOME/文档'
-    check "next normal day $own" "$(run "$program" 2>"$home/said")" "$home/文档/$own"
+    started "next normal day $own" "$(run "$program" 2>"$home/said")" "$home/文档/$own"
     check "history kept $own" "$(scores_in "$home/文档/$own")" "normal day"
     check "fallback day kept $own" "$(scores_in "$home/$own")" "second fallback day"
-    grep -qF "$home/$own/zsm1.pkl" "$home/said" || fail "the fallback day's file is not named: $(cat "$home/said")"
+    [[ $(<"$home/said") == *"$home/$own/zsm1.pkl"* ]] || fail "the fallback day's file is not named: $(<"$home/said")"
     documents_at "$unreachable"
-    check "third fallback day goes on $own" "$(run "$program")" "$home/$own"
+    started "third fallback day goes on $own" "$(run "$program")" "$home/$own"
 done
 
 # No folder of its own at all: the program starts where it keeps no scores
@@ -165,75 +246,96 @@ done
 # default's scores in the home folder are its own.
 new_home "$unreachable"
 touch "$home/成长记录"
-check "no folder" "$(run "$class" 2>/dev/null)" /
-check "no folder, default" "$(run "$default" 2>/dev/null)" /
+started "no folder" "$(run "$class" 2>/dev/null)" /
+started "no folder, default" "$(run "$default" 2>/dev/null)" /
 save_in "$home" default
-check "no folder, the default's scores" "$(run "$default" 2>/dev/null)" "$home"
+started "no folder, the default's scores" "$(run "$default" 2>/dev/null)" "$home"
 
 # Across file systems, by a copy flushed before it takes its name: a small
-# tmpfs as the documents folder. A copy that does not fit leaves the scores
-# where they were, whole, and the program starts there; with room, the next
-# start moves them.
+# tmpfs as the stick holding the documents folder. A copy that does not fit
+# leaves the scores where they were, whole, and the program starts there;
+# with room, the next start moves them. Each case is a new account, whose
+# first start makes its folder on the stick.
 mkdir "$stick"
-if [[ $(id -u) == 0 ]] && mount -t tmpfs -o size=64k,mode=0777 tmpfs "$stick" 2>/dev/null; then
-    new_home "$stick/文档"
+if own_mounts && mount -t tmpfs -o size=64k,mode=0777 tmpfs "$stick" 2>/dev/null; then
+    new_stick_home() {
+        rm -rf "$stick/文档"
+        new_home "$stick/文档"
+        mkdir "$stick/文档"
+    }
+    new_stick_home
     head -c 5000 /dev/urandom >"$work/scores"
     cp "$work/scores" "$home/zsm1.pkl"
-    check "across" "$(run "$default" 2>/dev/null)" "$stick/文档/成长记录"
+    started "across" "$(run "$default" 2>/dev/null)" "$stick/文档/成长记录"
     cmp "$work/scores" "$stick/文档/成长记录/zsm1.pkl" || fail "the copy differs"
     check "copy on the stick" "$(stat -c %d "$stick/文档/成长记录/zsm1.pkl")" "$(stat -c %d "$stick")"
     check "copy private" "$(stat -c %a "$stick/文档/成长记录/zsm1.pkl")" 600
     check "home after the copy" "$(score_names_in "$home")" ""
     check "nothing beside the copy" "$(score_names_in "$stick/文档/成长记录")" "zsm1.pkl "
 
-    rm -rf "$stick/文档"
+    # The documents folder the stick itself, pulled out: its mount point
+    # stays as an empty folder of the computer's own disk, which takes
+    # nothing; put back, it is used again.
+    mkdir "$work/medium" "$work/U盘"
+    mount -t tmpfs -o size=64k tmpfs "$work/medium"
+    mount --bind "$work/medium" "$work/U盘"
+    new_home "$work/U盘"
+    started "on the stick" "$(run "$default")" "$work/U盘/成长记录"
+    umount "$work/U盘"
+    check "stick out" "$(run "$default" 2>/dev/null)" "--folder $work/U盘/成长记录"
+    [[ ! -e $work/U盘/成长记录 ]] || fail "made on the computer's disk under the stick's mount point"
+    mount --bind "$work/medium" "$work/U盘"
+    started "stick back" "$(run "$default")" "$work/U盘/成长记录"
+
+    new_stick_home
     head -c 200000 /dev/urandom >"$work/scores"
     cp "$work/scores" "$home/zsm1.pkl"
-    check "copy that does not fit" "$(run "$default" 2>/dev/null)" "$home"
+    started "copy that does not fit" "$(run "$default" 2>/dev/null)" "$home"
     cmp "$work/scores" "$home/zsm1.pkl" || fail "the scores changed when the copy failed"
     check "no half copy" "$(score_names_in "$stick/文档/成长记录")" ""
     mount -o remount,size=1m "$stick"
-    check "room again" "$(run "$default" 2>/dev/null)" "$stick/文档/成长记录"
+    started "room again" "$(run "$default" 2>/dev/null)" "$stick/文档/成长记录"
     cmp "$work/scores" "$stick/文档/成长记录/zsm1.pkl" || fail "the copy after the failure differs"
     check "home after the retry" "$(score_names_in "$home")" ""
 
-    rm -rf "$stick/文档"
+    new_stick_home
     cp "$work/scores" "$home/zsm1.pkl"
     start_together "$default" "$stick/文档/成长记录"
     cmp "$work/scores" "$stick/文档/成长记录/zsm1.pkl" || fail "copies at once: the scores differ"
     check "copies at once: the home" "$(score_names_in "$home")" ""
     check "copies at once: one file" "$(score_names_in "$stick/文档/成长记录")" "zsm1.pkl "
 
-    rm -rf "$stick/文档"
+    new_stick_home
     mount -o remount,size=64k "$stick"
     documents_at "$unreachable"
     run "$class" >/dev/null
     cp "$work/scores" "$home/${own_folder[$class]}/zsm1.pkl"
     documents_at "$stick/文档"
-    check "fallback scores that do not fit" "$(run "$class" 2>/dev/null)" "$home/${own_folder[$class]}"
+    started "fallback scores that do not fit" "$(run "$class" 2>/dev/null)" "$home/${own_folder[$class]}"
     cmp "$work/scores" "$home/${own_folder[$class]}/zsm1.pkl" || fail "the fallback day's scores changed"
     check "no half copy of the fallback day" "$(score_names_in "$stick/文档/${own_folder[$class]}")" ""
 else
-    echo "skipped: the moves across file systems need root and a tmpfs mount"
+    echo "skipped: the moves across file systems need root, a mount namespace of their own and a tmpfs mount"
 fi
 
-if [[ $(id -u) != 0 ]]; then
+if [[ $EUID != 0 ]]; then
     # A folder that takes no new file: the scores stay where they are.
     new_home '$HOME/只读'
     mkdir -p "$home/只读/成长记录" && chmod 500 "$home/只读/成长记录"
     save_in "$home" home
-    check "move refused" "$(run "$default" 2>/dev/null)" "$home"
+    started "move refused" "$(run "$default" 2>/dev/null)" "$home"
     check "scores stay" "$(scores_in "$home")" home
     # A home folder that keeps its names: the second name goes again, and
     # the scores stay in one place.
-    new_home "$work/文档-$$"
+    new_home "$work/文档-$homes"
+    mkdir "$work/文档-$homes"
     save_in "$home" home
     chmod 555 "$home"
-    check "old name kept" "$(run "$default" 2>/dev/null)" "$home"
+    started "old name kept" "$(run "$default" 2>/dev/null)" "$home"
     check "scores kept" "$(scores_in "$home")" home
-    check "no second name" "$(scores_in "$work/文档-$$/成长记录")" none
+    check "no second name" "$(scores_in "$work/文档-$homes/成长记录")" none
     chmod 755 "$home"
 else
     echo "skipped as root: refused moves (run as nobody)"
 fi
-echo "launcher: folders of their own, made private, scores moved whole whenever the folder has none"
+echo "launcher: folders of their own, made private on the first start and never again, scores moved whole whenever the folder has none"

@@ -264,6 +264,22 @@ QString class_words(const classes::ClassError& e)
     }
 }
 
+// Why the scores folder cannot be entered at start-up. The program never
+// makes one that is gone: the teacher puts it back or, to begin afresh,
+// makes an empty one herself.
+QString folder_words(const UnusableFolder& e)
+{
+    const QString again = QStringLiteral("再启动成长记录。");
+    if (e.error_number() != ENOENT)
+        return QStringLiteral("无法进入成绩文件夹 %1：%2。\n\n请检查这个文件夹（例如 U 盘是否插好、有没有权限打开它），%3")
+            .arg(e.folder(), classes::system_cause(e.error_number()), again);
+    return QStringLiteral("成绩文件夹 %1 不见了：它可能被改了名字、移到了别处或者删掉了，也可能在没有插上的 U 盘上"
+                          "或没有连上的网络文件夹里。程序没有新建这个文件夹，免得从 0 分重新开始。\n\n"
+                          "请插好 U 盘，或者把文件夹改回原来的名字、移回原处，%2"
+                          "想从头开始一份新的记录，就自己新建一个空的文件夹 %1，%2")
+        .arg(e.folder(), again);
+}
+
 } // namespace
 
 QString shortened_text(const QString& typed, int shown)
@@ -296,6 +312,8 @@ QString action_failure_words(const std::exception& failure)
 
 QString start_up_failure_words(const std::exception& failure)
 {
+    if (const auto* e = dynamic_cast<const UnusableFolder*>(&failure))
+        return folder_words(*e);
     if (const auto* e = dynamic_cast<const ScoreError*>(&failure))
         return read_words(*e);
     if (const auto* e = dynamic_cast<const classes::ClassError*>(&failure))

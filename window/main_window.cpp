@@ -167,9 +167,10 @@ void create_window()
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-// A class made when longer school names were taken can need more than the
-// starting width: its window starts as wide as the grid, as far as the
-// screen allows, so that "成长看得见" is not cut off.
+// A class's banner (a school name made when longer ones were taken, or the
+// class's own long name) can need more than the starting width: its window
+// starts as wide as the grid, as far as the screen allows, so that
+// "成长看得见" is not cut off.
 void fit_the_school()
 {
     const int wanted = grid_panel()->sizeHint().width();
@@ -192,8 +193,8 @@ void build_main_window()
 {
     create_window();
 
-    const std::string school = own_class ? own_class->school : std::string(scores::school);
-    label1 = add_label((school + " 天天进步").c_str(), 24, Qt::blue, 0, 0, 4);
+    const std::string banner = own_class ? banner_name(*own_class) : std::string(scores::school);
+    label1 = add_label((banner + " 天天进步").c_str(), 24, Qt::blue, 0, 0, 4);
     prepare_banner_palette(label1);
     draw_banner_frame_quickly(label1);
     set_relief(label1, QStringLiteral("raised"));

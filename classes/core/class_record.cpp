@@ -79,7 +79,10 @@ ClassRecord read_record(const QString& id)
     ClassRecord record;
     record.id = id;
     record.name = text_field(object, "name", QStringLiteral("班级名称"), path);
-    record.school = text_field(object, "school", QStringLiteral("学校名称"), path);
+    const QJsonValue school = object.value(QLatin1String("school"));
+    if (!school.isString())
+        throw ClassError(Kind::damaged, path, QStringLiteral("设置文件里缺少学校名称"));
+    record.school = school.toString();
     record.scores_folder = text_field(object, "scores_folder", QStringLiteral("成绩文件夹"), path);
     // A folder relative to wherever the program happens to start is no place for scores.
     if (!QDir::isAbsolutePath(record.scores_folder))

@@ -11,7 +11,7 @@ namespace classes {
 struct ClassRecord {
     QString id;
     QString name;            // as the teacher wrote it: 三年级二班
-    QString school;          // the banner's school name
+    QString school;          // the banner's school name; empty when none was given
     bool keep_order = false; // the names file's order, not pinyin's
     QString scores_folder;   // fixed when the class was made
 };

@@ -109,11 +109,6 @@ std::optional<ClassRecord> find_removable(const QString& name_or_id)
     return std::nullopt;
 }
 
-QString default_school()
-{
-    return QStringLiteral("Vorlanth");
-}
-
 QString new_class_fault(const NewClass& wanted)
 {
     if (const QString fault = names::class_fault(wanted.name); !fault.isEmpty())
@@ -159,8 +154,15 @@ ClassRecord add_class(const NewClass& wanted, const QStringList& names, const QS
     if (const QString fault = new_class_fault(wanted); !fault.isEmpty())
         throw ClassError(Kind::refused, {}, fault);
     ClassRecord record{class_id_for(wanted.name, class_ids()), wanted.name,
-                       wanted.school.isEmpty() ? default_school() : wanted.school, wanted.keep_order,
+                       wanted.school, wanted.keep_order,
                        scores_folder_for(wanted.name)};
+    // The documents folder is found, never made: one that is not there is
+    // on a stick that is out or a network folder not mounted, and a class
+    // made in its place on the computer's own disk would hide its scores.
+    if (const QString documents = documents_folder(); !QFileInfo(documents).isDir())
+        throw ClassError(Kind::system, documents,
+                         QStringLiteral("“文档”文件夹不在了（可能在没有插上的 U 盘上，或者是没有连上的网络文件夹）；"
+                                        "请插好 U 盘，再建立班级"));
     bool scores_folder_made = false;
     try {
         make_folders(class_folder(record.id));

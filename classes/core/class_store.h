@@ -35,20 +35,18 @@ std::optional<ClassRecord> find_removable(const QString& name_or_id);
 // A new class as the teacher describes it.
 struct NewClass {
     QString name;
-    QString school;          // empty: the default banner's school
+    QString school;          // empty: the banner carries the class's name
     bool keep_order = false;
 };
-
-// The school a class without one shows, as the default program does.
-QString default_school();
 
 // Why this class cannot be made, or an empty text: the name rules of the
 // build's --class, a class of the same name, the school's rules.
 QString new_class_fault(const NewClass& wanted);
 
 // Makes the class: its names and settings, its scores folder (kept as it is
-// when it exists, a class of that name made before), its icon and, last,
-// its menu entry, which starts `program`. Returns the class as made.
+// when it exists, a class of that name made before) inside the documents
+// folder, which must be there, its icon and, last, its menu entry, which
+// starts `program`. Returns the class as made.
 // Throws ClassError; what was made before a failure is removed again.
 ClassRecord add_class(const NewClass& wanted, const QStringList& names, const QString& program,
                       const QByteArray& icon);

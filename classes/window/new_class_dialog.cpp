@@ -43,7 +43,7 @@ NewClassDialog::NewClassDialog(const QString& program, QWidget* parent)
     file_row->addWidget(file_field_, 1);
     file_row->addWidget(choose);
     class_name_->setPlaceholderText(QStringLiteral("例如 三年级二班"));
-    school_->setPlaceholderText(QStringLiteral("可以不写"));
+    school_->setPlaceholderText(QStringLiteral("可以不写；不写时横幅上写班级名称"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("名单文件："), file_row);
