@@ -145,15 +145,14 @@ const QString& working_folder()
     return remembered;
 }
 
-FolderFound return_to_working_folder()
+void return_to_working_folder()
 {
     if (remembered.isEmpty() || !started)
-        return FolderFound::as_started;
+        return;
     const std::string path = remembered_path();
     if (!works_where_started(path))
         go_back(path);
     expect_target_on_its_medium();
-    return identity_of_here() == started->folder ? FolderFound::as_started : FolderFound::put_back;
 }
 
 } // namespace classroom

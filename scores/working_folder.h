@@ -38,17 +38,10 @@ void remember_working_folder();
 // The remembered full path; empty until start-up remembered it.
 const QString& working_folder();
 
-// Where a save found the folder start-up used.
-enum class FolderFound : std::uint8_t {
-    as_started,  // the process works in that folder (its device and inode)
-    put_back,    // that folder was removed (a stick pulled out); another
-                 // stands at its path now (the stick put back), and the
-                 // process works there from now on
-};
-
 // The save's first step: back to the folder start-up used. A process still
 // working there, which is still the folder at the remembered path, stays;
-// otherwise it goes back to that path, but only onto the medium start-up
+// otherwise it goes back to that path (a stick put back: the process works
+// in the new folder there from now on), but only onto the medium start-up
 // saw: the same device, or a stick of the same kind mounted at the same
 // place. A pulled-out stick leaves the computer's own folder where it was
 // mounted, and nothing is ever saved there. A link's target is checked the
@@ -56,6 +49,6 @@ enum class FolderFound : std::uint8_t {
 // ScoreError naming the score file there (the link's target): ENODEV where
 // the stick is out and the computer's own folder stands at its place, the
 // errno of the stat or chdir that failed where nothing stands at the path.
-FolderFound return_to_working_folder();
+void return_to_working_folder();
 
 } // namespace classroom

@@ -202,7 +202,7 @@ private slots:
     void working_in_the_folder_start_up_used_changes_nothing()
     {
         const QString here = QDir::currentPath();
-        QCOMPARE(return_to_working_folder(), FolderFound::as_started);
+        return_to_working_folder();
         QCOMPARE(QDir::currentPath(), here);
     }
 
@@ -212,7 +212,7 @@ private slots:
         const QString here = QDir::currentPath();
         QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
         QVERIFY(QDir::setCurrent(QStringLiteral("elsewhere")));
-        QCOMPARE(return_to_working_folder(), FolderFound::as_started);
+        return_to_working_folder();
         QCOMPARE(stat_of(QStringLiteral(".")).st_ino, stat_of(here).st_ino);
     }
 
@@ -242,8 +242,10 @@ private slots:
 
         QVERIFY(QDir().mkpath(stick));
         scores::write_score_file(other_window, (stick + QStringLiteral("/zsm1.pkl")).toStdString());
-        QCOMPARE(return_to_working_folder(), FolderFound::put_back);
+        const ino_t pulled_out = stat_of(QStringLiteral(".")).st_ino;
+        return_to_working_folder();
         QCOMPARE(stat_of(QStringLiteral(".")).st_ino, stat_of(stick).st_ino);
+        QVERIFY(stat_of(QStringLiteral(".")).st_ino != pulled_out);
         QTest::mouseClick(anniu3, Qt::LeftButton);
         QVERIFY(notice_text().contains(stick));
         QTest::keyClick(window, Qt::Key_Space);
