@@ -5,7 +5,7 @@
 // for LibreOffice's files.
 #include "name_column.h"
 #include "names_check.h"
-#include "xls_sheet.h"
+#include "xls_reader.h"
 
 #include <cstdint>
 

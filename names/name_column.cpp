@@ -117,7 +117,7 @@ QString taken_words(const Choice& choice, int last_row)
 
 QString number_cause(const Cell& cell)
 {
-    return QStringLiteral("这一格是数字“%1”，不是名字").arg(trimmed(cell.text));
+    return QStringLiteral("这一格是数字“%1”，不是名字").arg(quoted(trimmed(cell.text)));
 }
 
 } // namespace
@@ -132,7 +132,7 @@ NamesRead names_from_sheet(const QString& file, const Sheet& sheet, bool keep_or
 
     NameChecks checks(file, Place::row);
     for (const Cell* title : choice.titles)
-        checks.note(title->row, QStringLiteral("“%1”在名字上面，是标题，不算名字").arg(trimmed(title->text)));
+        checks.note(title->row, QStringLiteral("“%1”在名字上面，是标题，不算名字").arg(quoted(trimmed(title->text))));
     // Row by row: the row's own faults, else its names cell.
     std::map<int, std::pair<std::vector<QString>, const Cell*>> taken;
     for (const auto& [number, cause] : sheet.row_faults)

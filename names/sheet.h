@@ -16,7 +16,7 @@ struct Cell {
     bool number = false;   // a number cell, shown as text
 };
 
-// The first sheet of a spreadsheet or the rows of a .csv file, as read:
+// The sheet read of a spreadsheet or the rows of a .csv file, as read:
 // its filled cells in row order, and the rows that could not be read.
 struct Sheet {
     QString how_read;                // "工作表“Sheet1”" or "按 UTF-8 读取"
@@ -36,6 +36,19 @@ struct SheetRead {
 constexpr int most_rows = 20000;
 constexpr int most_columns = 1000;
 constexpr int most_cells = 200000;
+// The most text all cells may hold together, in UTF-16 units: a shared
+// string counts at every cell that uses it, as it is copied and checked
+// there.
+constexpr qint64 most_text = 8 * 1024 * 1024;
+
+// The faults of a table beyond those limits.
+QString too_large_fault();
+QString too_much_text_fault();
+
+// The note on the sheets not read, or an empty text for a workbook of one
+// sheet: `taken` is the sheet read, `first` whether it is the workbook's
+// first, `hidden` how many of the others are hidden.
+QString other_sheets_note(const QString& taken, int sheets, int hidden, bool first);
 
 // "A", "Z", "AA": a column as the spreadsheet programs name it.
 QString column_letters(int column);

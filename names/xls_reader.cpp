@@ -1,4 +1,4 @@
-#include "xls_sheet.h"
+#include "xls_reader.h"
 
 #include "file_bytes.h"
 #include "system_words.h"
