@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheet_limits.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,16 +32,6 @@ struct SheetRead {
     Sheet sheet;
     QString fault;
 };
-
-// The most a table may hold: far beyond a school's list, small enough to
-// keep the reading small in time and memory.
-constexpr int most_rows = 20000;
-constexpr int most_columns = 1000;
-constexpr int most_cells = 200000;
-// The most text all cells may hold together, in UTF-16 units: a shared
-// string counts at every cell that uses it, as it is copied and checked
-// there.
-constexpr qint64 most_text = 8 * 1024 * 1024;
 
 // The faults of a table beyond those limits.
 QString too_large_fault();
