@@ -46,8 +46,8 @@ QStringList faults_with_helper(const TempDir& dir, const std::string& script)
 
 TEST(XlsHelper, IsFoundInTheBuildTreeAndRead)
 {
+    EXPECT_EQ(names::default_xls_helper(), QFileInfo(XLS_HELPER_PROGRAM).canonicalFilePath());
     EXPECT_TRUE(QFileInfo(names::default_xls_helper()).isExecutable()) << names::default_xls_helper().toStdString();
-    EXPECT_TRUE(names::default_xls_helper().endsWith("/lib/chengzhang/chengzhang-xls-reader"));
     const names::SheetRead read = names::read_xls_file(NAMES_FIXTURES "/class.xls");
     EXPECT_EQ(read.fault, QString());
     EXPECT_EQ(read.sheet.how_read, "工作表“三年级二班”");
