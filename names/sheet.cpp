@@ -21,8 +21,10 @@ QString too_much_text_fault()
     return QStringLiteral("表格里的文字太多（所有格子加起来超过 %1 个字），不像是一个班级的名单").arg(most_text);
 }
 
-QString other_sheets_note(const QString& taken, int sheets, int hidden, bool first)
+QString sheets_note(const QString& taken, int sheets, int hidden, bool first)
 {
+    if (hidden >= sheets)
+        return QStringLiteral("表格里的工作表都是隐藏的，读了第一个工作表“%1”").arg(taken);
     if (sheets <= 1)
         return {};
     QString note = (first ? QStringLiteral("只读了第一个工作表“%1”") : QStringLiteral("只读了第一个没有隐藏的工作表“%1”")).arg(taken)

@@ -38,9 +38,10 @@ QString too_large_fault();
 QString too_much_text_fault();
 
 // The note on the sheets not read, or an empty text for a workbook of one
-// sheet: `taken` is the sheet read, `first` whether it is the workbook's
-// first, `hidden` how many of the others are hidden.
-QString other_sheets_note(const QString& taken, int sheets, int hidden, bool first);
+// visible sheet: `taken` is the sheet read, `first` whether it is the
+// workbook's first, `hidden` how many sheets are hidden (all of them when
+// the first was taken for want of a visible one).
+QString sheets_note(const QString& taken, int sheets, int hidden, bool first);
 
 // "A", "Z", "AA": a column as the spreadsheet programs name it.
 QString column_letters(int column);

@@ -5,9 +5,13 @@
 // their length before them. Without Qt, for the helper.
 //
 //   "chengzhang-xls 1\n"
-//   'S' u32 sheets, u32 length, name      the sheet read, how many there are
+//   'S' u32 sheets, u32 hidden, u32 index, u32 length, name
+//                                         how many sheets, the one read
 //   'C' u32 row, u32 column, u8 number, u32 length, text    each filled cell
 //   'F' u8 fault, u8 cause, i32 code      instead of the sheet, or after cells
+//
+// The index counts from 0; the sheet read is the first visible one (the
+// first of all when none is, or the states cannot be read).
 //   'E'                                   the end: nothing follows
 #include <cstdint>
 #include <string_view>

@@ -6,11 +6,14 @@
 // the names reader bounds the rest.
 #include "sheet_limits.h"
 #include "xls_answer.h"
+#include "xls_visibility.h"
 
 #include <freexl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -154,7 +157,49 @@ void put_cells(const void* book)
     std::putchar(names::xls_answer::end);
 }
 
-// libfreexl has no word on a sheet's visibility: the first sheet is read.
+// The first visible sheet, as the spreadsheet programs show it; the hidden
+// ones counted.
+struct Choice {
+    unsigned short index = 0;
+    unsigned int hidden = 0;
+};
+
+Choice visible_sheet(const char* path, unsigned int sheets)
+{
+    const std::vector<std::uint8_t> states = names::xls_sheet_states(path);
+    Choice choice;
+    if (states.size() != sheets || sheets > 0xFFFF)
+        return choice;
+    bool found = false;
+    for (unsigned short i = 0; i < sheets; ++i) {
+        choice.hidden += states[i] != 0 ? 1 : 0;
+        if (states[i] == 0 && !found) {
+            choice.index = i;
+            found = true;
+        }
+    }
+    return choice;
+}
+
+void put_sheet(const void* book, unsigned int sheets, Choice choice)
+{
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(book, choice.index, &name) != FREEXL_OK) {
+        put_fault(Fault::no_sheet);
+        return;
+    }
+    if (const int code = freexl_select_active_worksheet(book, choice.index); code != FREEXL_OK) {
+        put_fault(Fault::select, code);
+        return;
+    }
+    std::putchar(names::xls_answer::sheet);
+    put_u32(sheets);
+    put_u32(choice.hidden);
+    put_u32(choice.index);
+    put_text(name ? name : "");
+    put_cells(book);
+}
+
 void put_workbook(const char* path)
 {
     const void* book = nullptr;
@@ -164,20 +209,12 @@ void put_workbook(const char* path)
     }
     unsigned int password = 0;
     unsigned int sheets = 0;
-    const char* name = nullptr;
-    if (freexl_get_info(book, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED) {
+    if (freexl_get_info(book, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED)
         put_fault(Fault::password);
-    } else if (freexl_get_info(book, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
-               || freexl_get_worksheet_name(book, 0, &name) != FREEXL_OK) {
+    else if (freexl_get_info(book, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
         put_fault(Fault::no_sheet);
-    } else if (const int code = freexl_select_active_worksheet(book, 0); code != FREEXL_OK) {
-        put_fault(Fault::select, code);
-    } else {
-        std::putchar(names::xls_answer::sheet);
-        put_u32(sheets);
-        put_text(name ? name : "");
-        put_cells(book);
-    }
+    else
+        put_sheet(book, sheets, visible_sheet(path, sheets));
     freexl_close(book);
 }
 

@@ -142,11 +142,13 @@ private:
     bool sheet_of(Sheet& sheet)
     {
         const std::optional<quint32> sheets = u32();
+        const std::optional<quint32> hidden = u32();
+        const std::optional<quint32> index = u32();
         const std::optional<QString> name = text();
-        if (!sheets || !name || *sheets == 0 || *sheets > 0xFFFF)
+        if (!sheets || !hidden || !index || !name || *sheets == 0 || *sheets > 0xFFFF || *hidden > *sheets || *index >= *sheets)
             return false;
         sheet.how_read = QStringLiteral("工作表“%1”").arg(*name);
-        if (const QString note = other_sheets_note(*name, int(*sheets), 0, true); !note.isEmpty())
+        if (const QString note = sheets_note(*name, int(*sheets), int(*hidden), *index == 0); !note.isEmpty())
             sheet.notes << note;
         return true;
     }

@@ -11,8 +11,7 @@ namespace names {
 // of many school systems), read by the helper program chengzhang-xls-reader
 // (xls_helper.cpp) through libfreexl: the library trusts the file's own
 // counts, so a hostile or broken file ends that process, bounded in its
-// memory and time, not this one. libfreexl does not say whether a sheet is
-// hidden.
+// memory and time, not this one. The first visible sheet is read.
 SheetRead read_xls_file(const QString& path);
 
 // The helper's answer (xls_answer.h) as a sheet, every count and length

@@ -197,13 +197,10 @@ private:
             refuse(QStringLiteral("表格里没有工作表"));
             return std::nullopt;
         }
-        if (!visible) {
-            read_.sheet.notes << QStringLiteral("表格里的工作表都是隐藏的，读了第一个工作表“%1”").arg(first->first);
-            return first;
-        }
-        if (const QString note = other_sheets_note(visible->first, sheets, hidden, visible_first); !note.isEmpty())
+        const auto& taken = visible ? *visible : *first;
+        if (const QString note = sheets_note(taken.first, sheets, hidden, visible ? visible_first : true); !note.isEmpty())
             read_.sheet.notes << note;
-        return visible;
+        return taken;
     }
 
     // The texts of <si> items: their <t> runs, without the phonetic

@@ -56,7 +56,7 @@ TEST(XlsHelper, IsFoundInTheBuildTreeAndRead)
 TEST(XlsHelper, ThatFailsIsAClearFault)
 {
     const std::string magic = R"(printf 'chengzhang-xls 1\n)";
-    const std::string sheet = R"(S\002\000\000\000\002\000\000\000AB)";
+    const std::string sheet = R"(S\002\000\000\000\000\000\000\000\000\000\000\000\002\000\000\000AB)";
     const QString wrong = "名单.xls: 读取 .xls 表格的程序交回的内容有误（第 %1 个字节），请重新安装成长记录";
     const struct {
         const char* what;
@@ -66,12 +66,13 @@ TEST(XlsHelper, ThatFailsIsAClearFault)
         {"killed by a signal", "kill -SEGV $$", "名单.xls: 读取这个 .xls 表格时出错（读取的程序被信号 11 终止），文件可能已损坏" + again},
         {"an exit code", "exit 3", "名单.xls: 读取这个 .xls 表格时出错（读取的程序的退出码是 3），文件可能已损坏" + again},
         {"garbage", "echo garbage", wrong.arg(0)},
-        {"no end", magic + sheet + "'", wrong.arg(28)},
-        {"a length beyond the answer", magic + sheet + R"(C\001\000\000\000\001\000\000\000\000\377\377\377\377')", wrong.arg(28)},
-        {"a row beyond the table", magic + sheet + R"(C\377\377\000\000\001\000\000\000\000\001\000\000\000xE')", wrong.arg(28)},
-        {"text that is not UTF-8", magic + sheet + R"(C\001\000\000\000\001\000\000\000\000\001\000\000\000\377E')", wrong.arg(28)},
+        {"no end", magic + sheet + "'", wrong.arg(36)},
+        {"a length beyond the answer", magic + sheet + R"(C\001\000\000\000\001\000\000\000\000\377\377\377\377')", wrong.arg(36)},
+        {"a row beyond the table", magic + sheet + R"(C\377\377\000\000\001\000\000\000\000\001\000\000\000xE')", wrong.arg(36)},
+        {"text that is not UTF-8", magic + sheet + R"(C\001\000\000\000\001\000\000\000\000\001\000\000\000\377E')", wrong.arg(36)},
         {"a cell before its sheet", magic + R"(C\001\000\000\000\001\000\000\000\000\001\000\000\000xE')", wrong.arg(17)},
-        {"bytes after the end", magic + sheet + "Ex'", wrong.arg(29)},
+        {"bytes after the end", magic + sheet + "Ex'", wrong.arg(37)},
+        {"a sheet after the last", magic + R"(S\002\000\000\000\000\000\000\000\002\000\000\000\002\000\000\000ABE')", wrong.arg(17)},
         {"a fault of no kind", magic + R"(F\077\000\000\000\000\000E')", wrong.arg(17)},
         {"an endless answer", "exec yes", "名单.xls: 读取 .xls 表格的程序交回的内容超过 27 MB，请重新安装成长记录"},
         {"a hang", "exec sleep 1000", "名单.xls: 读取这个 .xls 表格超过 12 秒，文件可能已损坏" + again},
@@ -93,7 +94,7 @@ TEST(XlsHelper, AnswerInFormIsRead)
         std::snprintf(written, sizeof written, cell.c_str(), row, text);
         return std::string(written);
     };
-    const std::string script = R"(printf 'chengzhang-xls 1\nS\001\000\000\000\006\000\000\000名单)" + text_cell(1, "姓名")
+    const std::string script = R"(printf 'chengzhang-xls 1\nS\001\000\000\000\000\000\000\000\000\000\000\000\006\000\000\000名单)" + text_cell(1, "姓名")
                                + text_cell(2, "张三") + text_cell(3, "李四") + "E'";
     const std::string helper = dir.file("helper");
     testing_support::write_all(helper, "#!/bin/sh\n" + script + "\n");
