@@ -100,10 +100,10 @@ private:
         const std::optional<QString> workbook = workbook_path();
         if (!workbook)
             return;
-        const std::optional<std::pair<QString, QString>> first = first_sheet(*workbook);
-        if (!first)
+        const std::optional<std::pair<QString, QString>> chosen = sheet_to_read(*workbook);
+        if (!chosen)
             return;
-        const auto& [sheet_name, sheet_id] = *first;
+        const auto& [sheet_name, sheet_id] = *chosen;
         read_.sheet.how_read = QStringLiteral("工作表“%1”").arg(sheet_name);
         QString sheet_path;
         QString strings_path;
@@ -164,7 +164,7 @@ private:
     // The first visible sheet's name and relationship id: a workbook may
     // keep last year's list in a hidden sheet before this year's. The
     // other sheets are counted for the note.
-    std::optional<std::pair<QString, QString>> first_sheet(const QString& workbook)
+    std::optional<std::pair<QString, QString>> sheet_to_read(const QString& workbook)
     {
         XlsxPart part(archive_, workbook, small_part_most);
         if (!part.exists()) {
