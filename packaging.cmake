@@ -1,7 +1,7 @@
 # The Debian package: `cpack -G DEB` in a build configured for /usr
 # (tools/package.sh). Its dependencies are computed from the binaries, the
-# program's, the class window's (libzip and libfreexl for the spreadsheets)
-# and the chart module's, plus what is loaded at run time where no
+# program's, the class window's (libzip for .xlsx), its .xls helper's
+# (libfreexl) and the chart module's, plus what is loaded at run time where no
 # linker sees it: Qt's platform plugins, its Chinese texts (for the chart's
 # save dialog), the Song-style CJK font, and xdg-user-dirs for the launcher
 # that finds the teacher's documents folder.

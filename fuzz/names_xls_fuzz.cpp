@@ -1,11 +1,11 @@
-// libFuzzer target for .xls names files. libfreexl runs in a child process
+// libFuzzer target for .xls names files. libfreexl runs in a helper program
 // of its own (it crashes on broken records: within a few dozen inputs when
-// fuzzed here); what reaches this process is the child's answer, so the
+// fuzzed here); what reaches this process is the helper's answer, so the
 // answer's reader and the names of its sheet are fuzzed, from the answers
-// for LibreOffice's files.
+// for LibreOffice's files (chengzhang-xls-reader tests/names/class.xls).
 #include "name_column.h"
 #include "names_check.h"
-#include "xls_sheet.h"
+#include "xls_reader.h"
 
 #include <cstdint>
 

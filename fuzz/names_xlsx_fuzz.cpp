@@ -4,7 +4,7 @@
 // the fuzzer wrote it).
 #include "name_column.h"
 #include "names_check.h"
-#include "xlsx_sheet.h"
+#include "xlsx_reader.h"
 
 #include <zip.h>
 

@@ -40,12 +40,27 @@ bool has_white_space(const QString& name)
     return std::any_of(name.begin(), name.end(), [](QChar c) { return is_white_space(c); });
 }
 
+// Characters, a pair of surrogates counted once.
+qsizetype length_of(const QString& name)
+{
+    return name.size() - std::count_if(name.begin(), name.end(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
 QString code_point(char32_t c)
 {
     return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
 }
 
 } // namespace
+
+QString quoted(const QString& text)
+{
+    constexpr qsizetype most = 32;
+    if (text.size() <= most)
+        return text;
+    const qsizetype cut = text[most - 1].isHighSurrogate() ? most - 1 : most;
+    return text.left(cut) + QStringLiteral("……");
+}
 
 QString trimmed(const QString& text)
 {
@@ -81,6 +96,9 @@ QString NameChecks::where(int at) const
 QString NameChecks::cause_against(const QString& name) const
 {
     const QString here = place_ == Place::line ? QStringLiteral("这一行") : QStringLiteral("这一格");
+    // First: every other check and fault is then of a short text.
+    if (const qsizetype length = length_of(name); length > longest_name)
+        return here + QStringLiteral("有 %1 个字，不像是一个名字（名字最多 %2 个字）").arg(length).arg(longest_name);
     if (looks_like_a_row(name)) {
         if (place_ == Place::line)
             return QStringLiteral("这一行像是表格的一行（含有逗号、顿号或制表符）；名单文件每行只写一个名字，请只保留姓名那一列");
@@ -96,11 +114,9 @@ QString NameChecks::cause_against(const QString& name) const
     if (const auto [position, code] = first_of(name, QChar::Other_Format); position != 0)
         return here + QStringLiteral("的第 %1 个字符 %2 是看不见的字符，请删去它").arg(position).arg(code_point(code));
     if (has_white_space(name))
-        return QStringLiteral("名字“%1”中间有空白，程序会把它当成两个名字；请删去空白，或把两个名字分成两行").arg(name);
-    if (const qsizetype length = name.toUcs4().size(); length > longest_name)
-        return here + QStringLiteral("有 %1 个字，不像是一个名字（名字最多 %2 个字）").arg(length).arg(longest_name);
+        return QStringLiteral("名字“%1”中间有空白，程序会把它当成两个名字；请删去空白，或把两个名字分成两行").arg(quoted(name));
     if (const auto first = seen_.constFind(name); first != seen_.cend())
-        return QStringLiteral("“%1”已在第 %2 行出现").arg(name).arg(*first);
+        return QStringLiteral("“%1”已在第 %2 行出现").arg(quoted(name)).arg(*first);
     return {};
 }
 

@@ -49,6 +49,10 @@ private:
     bool too_many_ = false;
 };
 
+// A text as a fault or note quotes it: at most 32 UTF-16 units, a longer
+// one cut there and ended with "……".
+QString quoted(const QString& text);
+
 // The text without the White_Space characters around it.
 QString trimmed(const QString& text);
 

@@ -173,7 +173,7 @@ QString taken_words(const Choice& choice, int last_row)
 void take_cell(NameChecks& checks, int row, const Cell& cell)
 {
     if (is_number(cell))
-        checks.fault(row, QStringLiteral("这一格是数字“%1”，不是名字").arg(trimmed(cell.text)));
+        checks.fault(row, QStringLiteral("这一格是数字“%1”，不是名字").arg(quoted(trimmed(cell.text))));
     else if (is_after_list(cell.text, true))
         checks.fault(row, within_list_cause(trimmed(cell.text), QStringLiteral("这一格")));
     else
@@ -199,7 +199,7 @@ NamesRead names_from_sheet(const QString& file, const Sheet& sheet, bool keep_or
 
     NameChecks checks(file, Place::row);
     for (const Cell* title : choice.titles)
-        checks.note(title->row, QStringLiteral("“%1”在名字上面，是标题，不算名字").arg(trimmed(title->text)));
+        checks.note(title->row, QStringLiteral("“%1”在名字上面，是标题，不算名字").arg(quoted(trimmed(title->text))));
     const std::map<int, QString> after = after_list_rows(rows, choice);
     for (const auto& [number, text] : after)
         checks.note(number, after_list_note(text));

@@ -5,8 +5,8 @@
 #include "csv_reader.h"
 #include "file_bytes.h"
 #include "name_column.h"
-#include "xls_sheet.h"
-#include "xlsx_sheet.h"
+#include "xls_reader.h"
+#include "xlsx_reader.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheet_limits.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,7 @@ struct Cell {
     bool number = false;   // a number cell, shown as text
 };
 
-// The first sheet of a spreadsheet or the rows of a .csv file, as read:
+// The sheet read of a spreadsheet or the rows of a .csv file, as read:
 // its filled cells in row order, and the rows that could not be read.
 struct Sheet {
     QString how_read;                // "工作表“Sheet1”" or "按 UTF-8 读取"
@@ -31,11 +33,15 @@ struct SheetRead {
     QString fault;
 };
 
-// The most a table may hold: far beyond a school's list, small enough to
-// keep the reading small in time and memory.
-constexpr int most_rows = 20000;
-constexpr int most_columns = 1000;
-constexpr int most_cells = 200000;
+// The faults of a table beyond those limits.
+QString too_large_fault();
+QString too_much_text_fault();
+
+// The note on the sheets not read, or an empty text for a workbook of one
+// visible sheet: `taken` is the sheet read, `first` whether it is the
+// workbook's first, `hidden` how many sheets are hidden (all of them when
+// the first was taken for want of a visible one).
+QString sheets_note(const QString& taken, int sheets, int hidden, bool first);
 
 // "A", "Z", "AA": a column as the spreadsheet programs name it.
 QString column_letters(int column);

@@ -1,19 +1,18 @@
 // The names reader on spreadsheets: files that LibreOffice and libxlsxwriter
 // wrote, .csv files in their encodings and separators, the choice of the
 // names column, and hostile files refused in bounded memory.
+#include "child_read.h"
 #include "names_reader.h"
+#include "qstring_print.h"
 #include "support.h"
+#include "xlsx_parts.h"
 
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -24,11 +23,6 @@ using names::NamesRead;
 using names::read_names_file;
 using testing_support::TempDir;
 using testing_support::write_all;
-
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -152,45 +146,14 @@ TEST(NamesFromSpreadsheets, ReadCsvInItsEncodingsSeparatorsAndQuotes)
 
 namespace {
 
-// A workbook's parts, as the tests build them with libzip.
-using Parts = std::vector<std::pair<std::string, std::string>>;
-
-const std::string rels =
-    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
-const std::string workbook =
-    R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="名单" sheetId="1" r:id="rId1"/></sheets></workbook>)";
-const std::string workbook_rels =
-    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-    R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)";
-const std::string sheet_head = R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
-const std::string sheet_tail = "</sheetData></worksheet>";
-const std::string strings_head = R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
-
-Parts workbook_with(const std::string& sheet, const std::string& strings)
-{
-    return {{"_rels/.rels", rels},
-            {"xl/workbook.xml", workbook},
-            {"xl/_rels/workbook.xml.rels", workbook_rels},
-            {"xl/worksheets/sheet1.xml", sheet},
-            {"xl/sharedStrings.xml", strings}};
-}
+using names_testing::Parts;
+using names_testing::sheet_head;
+using names_testing::sheet_tail;
+using names_testing::strings_head;
+using names_testing::workbook_with;
+using names_testing::write_xlsx;
 
 const std::string two_names = sheet_head + R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="2"><c r="A2" t="s"><v>1</v></c></row>)" + sheet_tail;
-
-void write_xlsx(const std::string& path, const Parts& parts)
-{
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr) << error;
-    for (const auto& [name, content] : parts) {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << zip_strerror(archive);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
-}
 
 // The central directory's uncompressed size of every entry set to `size`,
 // as a crafted archive would claim it.
@@ -254,44 +217,10 @@ std::vector<Hostile> hostile_files(const TempDir& dir)
     return files;
 }
 
-struct ChildRead {
-    QStringList faults;
-    long peak_kib = 0;
-};
-
-// Reads the file in a child process, whose peak resident memory (the
-// kernel's high-water mark, as reported to the parent) shows what the
-// reading took beyond what the child shares with this process.
-ChildRead read_in_child(const std::string& path, const std::string& shown_as)
-{
-    TempDir out;
-    const std::string answer = out.file("faults");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const NamesRead read = read_names_file(QString::fromStdString(path), false, QString::fromStdString(shown_as));
-        const int fd = ::open(answer.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const QByteArray bytes = read.faults.join(u'\n').toUtf8();
-        ::_exit(fd >= 0 && ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size() ? 0 : 1);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    ChildRead run;
-    run.peak_kib = usage.ru_maxrss;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        run.faults = QString::fromStdString(testing_support::read_all(answer)).split(u'\n', Qt::SkipEmptyParts);
-    return run;
-}
-
-constexpr long memory_bound_kib = 64 * 1024;
-
-// What a child of this process holds before it reads anything (all that
-// this process holds at the moment, freed memory the sanitizers keep
-// included): the peak of a child that reads a small names file.
-long own_peak_kib()
-{
-    return read_in_child((fixtures + "/class.txt").toStdString(), "class.txt").peak_kib;
-}
+using names_testing::ChildRead;
+using names_testing::memory_bound_kib;
+using names_testing::own_peak_kib;
+using names_testing::read_in_child;
 
 } // namespace
 

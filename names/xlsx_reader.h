@@ -7,12 +7,12 @@
 
 namespace names {
 
-// The first sheet of an .xlsx workbook, through libzip and Qt's XML stream
+// The first visible sheet of an .xlsx workbook, through libzip and Qt's XML stream
 // reader: shared strings, inline strings, numbers. A hostile or broken file
 // is a fault in bounded time and memory: every part read has a limit of
 // uncompressed bytes, counted as they are read (not only as the archive
 // claims them), the XML a limit of nesting and no document type (so no
-// entities of its own), the table its limits of rows, columns and cells.
+// entities of its own), the table its limits of rows, columns, cells and text.
 SheetRead read_xlsx_file(const QString& path);
 
 // The same for a workbook's bytes in memory.

@@ -1,9 +1,8 @@
-#include "xlsx_sheet.h"
+#include "xlsx_reader.h"
 
 #include "file_bytes.h"
 #include "xlsx_part.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -15,6 +14,12 @@ namespace {
 
 const QString again = QStringLiteral("；请在表格程序里打开它，另存为新的 .xlsx 文件再试");
 constexpr qint64 small_part_most = 1024 * 1024;
+constexpr int most_parts = 10000;
+
+QString too_many_parts()
+{
+    return QStringLiteral("表格文件里有一万多个部分，不是表格程序写的");
+}
 
 struct Relationship {
     QString id;
@@ -88,17 +93,17 @@ public:
 private:
     void read_sheet()
     {
-        if (zip_get_num_entries(archive_, 0) > 10000) {
-            refuse(QStringLiteral("表格文件里有一万多个部分，不是表格程序写的"));
+        if (zip_get_num_entries(archive_, 0) > most_parts) {
+            refuse(too_many_parts());
             return;
         }
         const std::optional<QString> workbook = workbook_path();
         if (!workbook)
             return;
-        const std::optional<std::pair<QString, QString>> first = first_sheet(*workbook);
-        if (!first)
+        const std::optional<std::pair<QString, QString>> chosen = sheet_to_read(*workbook);
+        if (!chosen)
             return;
-        const auto& [sheet_name, sheet_id] = *first;
+        const auto& [sheet_name, sheet_id] = *chosen;
         read_.sheet.how_read = QStringLiteral("工作表“%1”").arg(sheet_name);
         QString sheet_path;
         QString strings_path;
@@ -112,12 +117,12 @@ private:
         if (!read_.fault.isEmpty())
             return;
         if (sheet_path.isEmpty()) {
-            refuse(QStringLiteral("找不到第一个工作表“%1”的内容").arg(sheet_name) + again);
+            refuse(QStringLiteral("找不到工作表“%1”的内容").arg(sheet_name) + again);
             return;
         }
         if (!strings_path.isEmpty() && !read_shared_strings(strings_path))
             return;
-        read_cells(sheet_path);
+        read_cells(sheet_path, sheet_name);
     }
 
     void refuse(const QString& fault)
@@ -156,9 +161,10 @@ private:
         return QStringLiteral("xl/workbook.xml");
     }
 
-    // The first sheet's name and relationship id; the other sheets are
-    // counted for the note.
-    std::optional<std::pair<QString, QString>> first_sheet(const QString& workbook)
+    // The first visible sheet's name and relationship id: a workbook may
+    // keep last year's list in a hidden sheet before this year's. The
+    // other sheets are counted for the note.
+    std::optional<std::pair<QString, QString>> sheet_to_read(const QString& workbook)
     {
         XlsxPart part(archive_, workbook, small_part_most);
         if (!part.exists()) {
@@ -166,12 +172,24 @@ private:
             return std::nullopt;
         }
         std::optional<std::pair<QString, QString>> first;
+        std::optional<std::pair<QString, QString>> visible;
         int sheets = 0;
+        int hidden = 0;
+        bool visible_first = false;
         while (part.next()) {
             if (!part.at_start(u"sheet"))
                 continue;
-            if (sheets++ == 0)
-                first = std::pair{attribute(part.xml(), u"name"), attribute(part.xml(), u"id")};
+            const std::pair sheet{attribute(part.xml(), u"name"), attribute(part.xml(), u"id")};
+            const QString state = attribute(part.xml(), u"state");
+            const bool shown = state.isEmpty() || state == u"visible";
+            hidden += shown ? 0 : 1;
+            if (!first)
+                first = sheet;
+            if (shown && !visible) {
+                visible = sheet;
+                visible_first = sheets == 0;
+            }
+            ++sheets;
         }
         if (failed(part))
             return std::nullopt;
@@ -179,9 +197,10 @@ private:
             refuse(QStringLiteral("表格里没有工作表"));
             return std::nullopt;
         }
-        if (sheets > 1)
-            read_.sheet.notes << QStringLiteral("只读了第一个工作表“%1”，其余 %2 个工作表没有读").arg(first->first).arg(sheets - 1);
-        return first;
+        const auto& taken = visible ? *visible : *first;
+        if (const QString note = sheets_note(taken.first, sheets, hidden, visible ? visible_first : true); !note.isEmpty())
+            read_.sheet.notes << note;
+        return taken;
     }
 
     // The texts of <si> items: their <t> runs, without the phonetic
@@ -224,14 +243,15 @@ private:
     };
 
     // A cell's value as the table holds it: a shared string by its index,
-    // an inline string, a formula's text, else a number as written.
+    // an inline string, a formula's text, else a number as written. A
+    // shared string is counted at every use: a short file may use one of
+    // megabytes in thousands of cells.
     void add(const CellAt& at)
     {
         if (at.value.isEmpty() && at.type != u"inlineStr")
             return;
         if (at.row > most_rows || at.column > most_columns || read_.sheet.cells.size() >= std::size_t(most_cells)) {
-            refuse(QStringLiteral("表格太大（超过 %1 行、%2 列或 %3 格），不像是一个班级的名单")
-                        .arg(most_rows).arg(most_columns).arg(most_cells));
+            refuse(too_large_fault());
             return;
         }
         Cell cell{at.row, at.column, at.value, false};
@@ -246,14 +266,19 @@ private:
         } else {
             cell.number = at.type != u"inlineStr" && at.type != u"str" && at.type != u"e";
         }
+        text_ += cell.text.size();
+        if (text_ > most_text) {
+            refuse(too_much_text_fault());
+            return;
+        }
         read_.sheet.cells.push_back(std::move(cell));
     }
 
-    void read_cells(const QString& path)
+    void read_cells(const QString& path, const QString& sheet_name)
     {
         XlsxPart part(archive_, path, xlsx_part_most);
         if (!part.exists()) {
-            refuse(QStringLiteral("找不到第一个工作表的内容") + again);
+            refuse(QStringLiteral("找不到工作表“%1”的内容").arg(sheet_name) + again);
             return;
         }
         CellAt at;
@@ -291,6 +316,7 @@ private:
     zip_t* archive_;
     SheetRead read_;
     QStringList strings_;
+    qint64 text_ = 0;   // in the cells so far
 };
 
 SheetRead read_archive(zip_t* archive)
@@ -304,19 +330,33 @@ SheetRead opening_fault(int code)
     return {{}, QStringLiteral("打不开这个 .xlsx 表格：") + zip_words(code) + again};
 }
 
+// How many parts the archive's end record claims, 0 where there is none or
+// it leaves the count to a zip64 record (libzip counts those). Read before
+// libzip takes the whole directory into memory, an entry at a time.
+int claimed_parts(const QByteArray& bytes)
+{
+    constexpr qsizetype end_record = 22;
+    const qsizetype last = bytes.size() - end_record;
+    for (qsizetype at = last; at >= 0 && at >= last - 0xFFFF; --at)
+        if (bytes.at(at) == 'P' && bytes.mid(at, 4) == "PK\x05\x06")
+            return int(uchar(bytes.at(at + 10))) | int(uchar(bytes.at(at + 11))) << 8;
+    return 0;
+}
+
 } // namespace
 
 SheetRead read_xlsx_file(const QString& path)
 {
-    if (const QString fault = unreadable_fault(path, xlsx_file_most); !fault.isEmpty())
-        return {{}, fault};
-    int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    return archive ? read_archive(archive) : opening_fault(code);
+    const FileBytes in = read_file_bytes(path, xlsx_file_most);
+    if (!in.fault.isEmpty())
+        return {{}, in.fault};
+    return read_xlsx_bytes(in.bytes);
 }
 
 SheetRead read_xlsx_bytes(const QByteArray& bytes)
 {
+    if (claimed_parts(bytes) > most_parts)
+        return {{}, too_many_parts()};
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
