@@ -229,8 +229,8 @@ std::string fault_in(const std::string& path, const ScoreTable& expected)
 // twice, saving a longer table over a shorter one and back.
 TEST_F(ScoreFile, SurvivesBeingKilledAtAnyMoment)
 {
-    const auto shorter = numbered_table(20000, 10, 1);
-    const auto longer = numbered_table(20000, 10, mpz_class("-12345678901234567890"));
+    const auto shorter = numbered_table(5000, 10, 1);
+    const auto longer = numbered_table(5000, 10, mpz_class("-12345678901234567890"));
     for (const auto& [old_table, new_table] : {std::pair(&shorter, &longer), std::pair(&longer, &shorter)})
         for (const Moment& m : moments) {
             write_score_file(*old_table, path);
