@@ -301,10 +301,10 @@ bool put_main_window_on(const QSize& size)
     return true;
 }
 
-// Counts the window system's own reports of a window's state: the answer
-// to a request for full screen or back. The offscreen platform answers at
-// once; a Wayland compositor later, with the size, which Qt applies right
-// after the state.
+// Notes the window system's own report that a window is in full screen, or
+// out of it: the answer to a request for either. The offscreen platform
+// answers at once; a Wayland compositor later, with the size, which Qt
+// applies right after the state.
 class StateAnswers : public QObject {
 public:
     StateAnswers(QWindow* w, bool full_screen) : full_screen_(full_screen) { w->installEventFilter(this); }
