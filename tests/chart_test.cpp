@@ -331,7 +331,7 @@ QRect geometry_once_answered(QWidget* w, bool full_screen, const std::function<v
 {
     StateAnswers answer(w->windowHandle(), full_screen);
     toggle();
-    if (!QTest::qWaitFor([&] { return answer.came; }, 60000))
+    if (!QTest::qWaitFor([&] { return answer.came; }, window_wait_ms))
         return {};
     QCoreApplication::processEvents();
     return w->geometry();
@@ -555,9 +555,9 @@ private slots:
             window->close();
             return false;
         }));
-        QTRY_VERIFY_WITH_TIMEOUT(main.isNull(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(main.isNull(), window_wait_ms);
         window = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(chart_windows().isEmpty(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(chart_windows().isEmpty(), window_wait_ms);
     }
 
     void sizes_itself_from_the_main_windows_screen_data()
@@ -956,7 +956,7 @@ private slots:
             emit series->hovered(QPointF(1, -12), true);
             [&] { QCOMPARE(QToolTip::text(), QStringLiteral("<p style='white-space:pre'>乙：-12</p>")); }();
             emit series->hovered(QPointF(1, -12), false);
-            [&] { QTRY_VERIFY(!QToolTip::isVisible()); }();
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), window_wait_ms); }();
             return true;
         }));
     }
