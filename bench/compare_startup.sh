@@ -3,9 +3,13 @@
 # virtual X server. Run after `bash tools/check.sh` (it uses build/):
 #   bash bench/compare_startup.sh [RUNS]
 # Start-up: a minimal Qt window, the same with one label of Han text (the
-# floor a CJK font sets) and the program, in turn, RUNS times each (default
+# floor a CJK font sets), the program's own main window built by its own
+# code with nothing else of start-up (bench/same_window: no score file, no
+# roster, no listing) and the program, in turn, RUNS times each (default
 # 11), watched from outside until the window is mapped and painted; medians
-# of wall time, CPU time and peak memory, and the program's ratios to both.
+# of wall time, CPU time and peak memory, and the program's ratios to all
+# three: to the same window, its own cost on top of what the toolkit needs
+# to draw that window.
 # Then a class's build with 60 names (built in build-class-bench/) and the
 # same 60 names as a class made by chengzhang-classes (`--class`, in a home
 # folder of the script's own) beside the default build, the chart button
@@ -45,6 +49,7 @@ cd "$work"
 for _ in $(seq "$runs"); do
     "$bin/startup_watch" "$bin/empty_window" >>empty.txt
     "$bin/startup_watch" "$bin/han_window" >>han.txt
+    "$bin/startup_watch" "$bin/same_window" >>same.txt
     "$bin/startup_watch" "$bin/chengzhang" >>program.txt
     "$bin/startup_watch" "$class_build/bin/chengzhang-bench" >>class.txt
     own_start >>own.txt
@@ -53,14 +58,15 @@ done
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 column() { awk -v c="$2" '{print $c}' "$1" | median; }
 echo "start-up, median of $runs runs each:"
-echo "            minimal   Han text    program   ratio to minimal, to Han text"
+echo "            minimal   Han text same window   program   ratio to minimal, to Han text, to same window"
 for c in 1 2 3; do
     name=$(echo "wall_ms cpu_ms peak_KiB" | cut -d' ' -f"$c")
     e=$(column empty.txt "$c")
     h=$(column han.txt "$c")
+    s=$(column same.txt "$c")
     p=$(column program.txt "$c")
-    awk -v n="$name" -v e="$e" -v h="$h" -v p="$p" \
-        'BEGIN {printf "  %-9s %10.2f %10.2f %10.2f   %5.2fx %5.2fx\n", n, e, h, p, p / e, p / h}'
+    awk -v n="$name" -v e="$e" -v h="$h" -v s="$s" -v p="$p" \
+        'BEGIN {printf "  %-9s %10.2f %10.2f %10.2f %10.2f   %5.2fx %5.2fx %6.3fx\n", n, e, h, s, p, p / e, p / h, p / s}'
 done
 echo "            default   60 names   ratio  --class 60   ratio (class build, class window's class; same runs)"
 for c in 1 2 3; do

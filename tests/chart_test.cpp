@@ -2,7 +2,7 @@
 // sizes a classroom has (1280x800 and a 1024x768 projector): the listing,
 // the data the chart gets, its snapshot, the wait, loading the chart module,
 // the window's size, the names and scores it writes, the hover read-out and
-// printing. Every wait for a chart window is ended by a timer.
+// printing.
 #include "capture.h"
 #include "module_loader.h"
 #include "listing.h"
@@ -16,9 +16,7 @@
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
@@ -37,6 +35,7 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QValueAxis>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -302,23 +301,40 @@ bool put_main_window_on(const QSize& size)
     return true;
 }
 
-// The window's geometry once nothing changes it any more: a compositor
-// answers a request for full screen or back a little later. Unchanged for
-// 300 ms, or as it is after 5 s.
-QRect settled_geometry(const QWidget* w)
-{
-    QRect last = w->geometry();
-    QElapsedTimer still;
-    still.start();
-    const QDeadlineTimer deadline(5000);
-    while (still.elapsed() < 300 && !deadline.hasExpired()) {
-        QTest::qWait(20);
-        if (w->geometry() != last) {
-            last = w->geometry();
-            still.restart();
-        }
+// Notes the window system's own report that a window is in full screen, or
+// out of it: the answer to a request for either. The offscreen platform
+// answers at once; a Wayland compositor later, with the size, which Qt
+// applies right after the state.
+class StateAnswers : public QObject {
+public:
+    StateAnswers(QWindow* w, bool full_screen) : full_screen_(full_screen) { w->installEventFilter(this); }
+    bool came = false;
+
+protected:
+    // The widget hears of it only when its own state differs; its window
+    // always does.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && event->spontaneous())
+            came = came || bool(static_cast<QWindow*>(watched)->windowStates() & Qt::WindowFullScreen) == full_screen_;
+        return false;
     }
-    return last;
+
+private:
+    const bool full_screen_;
+};
+
+// Goes full screen or back through `toggle`, waits for the window system's
+// answer and has everything after it handled (the size it brings, the
+// window's own size taken back). The geometry then, none without an answer.
+QRect geometry_once_answered(QWidget* w, bool full_screen, const std::function<void()>& toggle)
+{
+    StateAnswers answer(w->windowHandle(), full_screen);
+    toggle();
+    if (!QTest::qWaitFor([&] { return answer.came; }, window_wait_ms))
+        return {};
+    QCoreApplication::processEvents();
+    return w->geometry();
 }
 
 QString run(const QString& program, const QStringList& args)
@@ -330,9 +346,10 @@ QString run(const QString& program, const QStringList& args)
 }
 
 // Presses "成长看得见"; once its chart window is up, runs `inspect` on it
-// and closes it, unless `inspect` returns false. Whatever happens, a last
-// timer closes every chart window, so that the press returns. Tells whether
-// a chart window opened.
+// and closes it, unless `inspect` returns false (then `inspect` has seen to
+// its closing). Nothing else closes it: `inspect` may take long on a busy
+// machine, and the window must stay while it looks. Tells whether a chart
+// window opened.
 bool press_chart(const std::function<bool(QWidget*)>& inspect)
 {
     const QList<QWidget*> before = chart_windows();
@@ -351,13 +368,6 @@ bool press_chart(const std::function<bool(QWidget*)>& inspect)
         }
     });
     poll.start(10);
-    QTimer last_resort;
-    last_resort.setSingleShot(true);
-    QObject::connect(&last_resort, &QTimer::timeout, [] {
-        for (QWidget* w : chart_windows())
-            w->close();
-    });
-    last_resort.start(10000);
     QTest::mouseClick(anniu4, Qt::LeftButton);
     return opened;
 }
@@ -545,9 +555,9 @@ private slots:
             window->close();
             return false;
         }));
-        QTRY_VERIFY_WITH_TIMEOUT(main.isNull(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(main.isNull(), window_wait_ms);
         window = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(chart_windows().isEmpty(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(chart_windows().isEmpty(), window_wait_ms);
     }
 
     void sizes_itself_from_the_main_windows_screen_data()
@@ -571,12 +581,9 @@ private slots:
             [&] { QCOMPARE(chart->screen(), on); }();
             [&] { QCOMPARE(placement(chart->geometry()), placement(expected)); }();
             QAction* full = tool(chart, QStringLiteral("全屏"));
-            full->trigger();
-            [&] { QTRY_VERIFY(chart->isFullScreen()); }();
-            [&] { QCOMPARE(settled_geometry(chart), on->geometry()); }();
-            full->trigger();
-            [&] { QTRY_VERIFY(!chart->isFullScreen()); }();
-            [&] { QCOMPARE(placement(settled_geometry(chart)), placement(expected)); }();
+            const auto toggle = [full] { full->trigger(); };
+            [&] { QCOMPARE(geometry_once_answered(chart, true, toggle), on->geometry()); }();
+            [&] { QCOMPARE(placement(geometry_once_answered(chart, false, toggle)), placement(expected)); }();
             return true;
         }));
     }
@@ -610,13 +617,9 @@ private slots:
                 else
                     QTest::keyClick(chart, how == QStringLiteral("F11") ? Qt::Key_F11 : Qt::Key_Escape);
             };
-            use(enter);
-            [&] { QTRY_VERIFY(chart->windowHandle()->windowStates() & Qt::WindowFullScreen); }();
-            [&] { QCOMPARE(settled_geometry(chart), chart->screen()->geometry()); }();
+            [&] { QCOMPARE(geometry_once_answered(chart, true, [&] { use(enter); }), chart->screen()->geometry()); }();
             [&] { QVERIFY(full->isChecked()); }();
-            use(leave);
-            [&] { QTRY_VERIFY(!chart->isFullScreen()); }();
-            [&] { QCOMPARE(placement(settled_geometry(chart)), placement(before)); }();
+            [&] { QCOMPARE(placement(geometry_once_answered(chart, false, [&] { use(leave); })), placement(before)); }();
             [&] { QVERIFY(!full->isChecked()); }();
             [&] { QVERIFY(!chart->isFullScreen()); }();
             return true;
@@ -632,11 +635,10 @@ private slots:
         QVERIFY(press_chart([&](QWidget* chart) {
             const QRect before = chart->geometry();
             QAction* full = tool(chart, QStringLiteral("全屏"));
+            const auto toggle = [full] { full->trigger(); };
             for (int round = 1; round <= 5 && !QTest::currentTestFailed(); ++round) {
-                full->trigger();
-                [&] { QCOMPARE(settled_geometry(chart), chart->screen()->geometry()); }();
-                full->trigger();
-                [&] { QCOMPARE(placement(settled_geometry(chart)), placement(before)); }();
+                [&] { QCOMPARE(geometry_once_answered(chart, true, toggle), chart->screen()->geometry()); }();
+                [&] { QCOMPARE(placement(geometry_once_answered(chart, false, toggle)), placement(before)); }();
             }
             return true;
         }));
@@ -954,7 +956,7 @@ private slots:
             emit series->hovered(QPointF(1, -12), true);
             [&] { QCOMPARE(QToolTip::text(), QStringLiteral("<p style='white-space:pre'>乙：-12</p>")); }();
             emit series->hovered(QPointF(1, -12), false);
-            [&] { QTRY_VERIFY(!QToolTip::isVisible()); }();
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), window_wait_ms); }();
             return true;
         }));
     }

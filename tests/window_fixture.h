@@ -13,6 +13,10 @@
 #include <QTest>
 #include <QWidget>
 
+// The bound of a wait for a window's event: far above its normal seconds,
+// for a sanitized build on a busy machine.
+inline constexpr int window_wait_ms = 60000;
+
 // A fresh main window for each test, working in a folder of its own.
 class WindowFixture {
 protected:
@@ -33,7 +37,7 @@ protected:
         classroom::build_main_window();
         opened_window = classroom::window;
         classroom::window->show();
-        return QTest::qWaitForWindowExposed(classroom::window);
+        return QTest::qWaitForWindowExposed(classroom::window, window_wait_ms);
     }
 
     // The score file now in the folder as start-up would have found it: a
@@ -58,7 +62,8 @@ protected:
     static bool activate(QWidget* w)
     {
         w->activateWindow();
-        return windows_can_be_activated() ? QTest::qWaitForWindowActive(w) : QTest::qWaitForWindowExposed(w);
+        return windows_can_be_activated() ? QTest::qWaitForWindowActive(w, window_wait_ms)
+                                          : QTest::qWaitForWindowExposed(w, window_wait_ms);
     }
 
     // The widget with the keyboard focus in `w`'s window: the program's focus
