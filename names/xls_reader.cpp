@@ -20,9 +20,6 @@ using xls_answer::Fault;
 
 const QString again = QStringLiteral("；请在表格程序里打开它，另存为新的 .xlsx 文件再试");
 
-// The wall time the helper may take: its own bound on processor time is 10
-// seconds, and a file on a slow stick takes a little more to read.
-constexpr int helper_seconds = 12;
 // The most a helper within the limits can write: every character three
 // bytes of UTF-8, every cell its frame.
 constexpr qint64 answer_most = 3 * most_text + 16 * qint64(most_cells) + 4096;
@@ -193,7 +190,7 @@ QString helper_fault(const HelperRun& run)
     case HelperRun::End::not_started:
         return QStringLiteral("无法启动读取 .xls 表格的程序“%1”：%2；请重新安装成长记录").arg(program, scores::system_words(run.status));
     case HelperRun::End::timed_out:
-        return QStringLiteral("读取这个 .xls 表格超过 %1 秒，文件可能已损坏").arg(helper_seconds) + again;
+        return QStringLiteral("读取这个 .xls 表格超过 %1 秒，文件可能已损坏").arg(xls_helper_seconds) + again;
     case HelperRun::End::too_much:
         return QStringLiteral("读取 .xls 表格的程序交回的内容超过 %1，请重新安装成长记录").arg(size_words(answer_most));
     case HelperRun::End::signalled:
@@ -217,7 +214,7 @@ SheetRead read_xls_file(const QString& path)
 {
     if (const QString fault = unreadable_fault(path, xls_file_most); !fault.isEmpty())
         return {{}, fault};
-    const HelperRun run = run_helper(xls_helper, path, helper_seconds, answer_most);
+    const HelperRun run = run_helper(xls_helper, path, xls_helper_seconds, answer_most);
     if (run.end != HelperRun::End::exited || run.status != 0)
         return {{}, helper_fault(run)};
     return read_xls_answer(run.out);

@@ -26,6 +26,11 @@ QString default_xls_helper();
 // The helper to run; tests point it at others.
 inline QString xls_helper = default_xls_helper();
 
+// The wall time the helper may take: its own bound on processor time is 10
+// seconds, and a file on a slow stick takes a little more to read. Tests
+// of a hanging helper shorten it.
+inline int xls_helper_seconds = 12;
+
 constexpr qint64 xls_file_most = 16 * 1024 * 1024;
 
 } // namespace names

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 
 using testing_support::TempDir;
 
@@ -75,14 +76,18 @@ TEST(XlsHelper, ThatFailsIsAClearFault)
         {"a sheet after the last", magic + R"(S\002\000\000\000\000\000\000\000\002\000\000\000\002\000\000\000ABE')", wrong.arg(17)},
         {"a fault of no kind", magic + R"(F\077\000\000\000\000\000E')", wrong.arg(17)},
         {"an endless answer", "exec yes", "名单.xls: 读取 .xls 表格的程序交回的内容超过 27 MB，请重新安装成长记录"},
-        {"a hang", "exec sleep 1000", "名单.xls: 读取这个 .xls 表格超过 12 秒，文件可能已损坏" + again},
-        {"a hang after closing its output", "exec >&-; exec sleep 1000", "名单.xls: 读取这个 .xls 表格超过 12 秒，文件可能已损坏" + again},
+        {"a hang", "exec sleep 1000", "名单.xls: 读取这个 .xls 表格超过 1 秒，文件可能已损坏" + again},
+        {"a hang after closing its output", "exec >&-; exec sleep 1000", "名单.xls: 读取这个 .xls 表格超过 1 秒，文件可能已损坏" + again},
     };
+    // A hang is killed when its time is up: a second here, not the twelve
+    // a file on a slow stick may take.
+    const int kept = std::exchange(names::xls_helper_seconds, 1);
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(faults_with_helper(dir, c.script), QStringList{c.fault});
     }
+    names::xls_helper_seconds = kept;
 }
 
 TEST(XlsHelper, AnswerInFormIsRead)
