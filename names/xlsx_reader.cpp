@@ -27,7 +27,9 @@ struct Relationship {
     QString path;   // inside the package
 };
 
-QString folder_of(const QString& path)
+// The folder of a part inside the package, whose root is the empty path
+// (a relationship's target joins it with a slash only below the root).
+QString package_folder(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash < 0 ? QString() : path.left(slash);
@@ -52,7 +54,7 @@ QString resolved(const QString& folder, const QString& target)
 
 QString relationships_of(const QString& part)
 {
-    const QString folder = folder_of(part);
+    const QString folder = package_folder(part);
     return (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("_rels/") + QFileInfo(part).fileName() + QStringLiteral(".rels");
 }
 
@@ -107,7 +109,7 @@ private:
         read_.sheet.how_read = QStringLiteral("工作表“%1”").arg(sheet_name);
         QString sheet_path;
         QString strings_path;
-        const QString folder = folder_of(*workbook);
+        const QString folder = package_folder(*workbook);
         for (const Relationship& r : relationships(relationships_of(*workbook), folder)) {
             if (r.id == sheet_id)
                 sheet_path = r.path;

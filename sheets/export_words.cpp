@@ -20,7 +20,7 @@ QString full_path(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-QString folder_of(const QString& path)
+QString full_folder(const QString& path)
 {
     return QFileInfo(path).absolutePath();
 }
@@ -32,7 +32,7 @@ QString disk_cause(const scores::ScoreError& e, const QString& typed)
     // Through links, the file the failure met, which the export names whole.
     const QString met = QFile::decodeName(e.file().c_str());
     const QString path = QDir::isAbsolutePath(met) ? met : typed;
-    const QString folder = folder_of(path);
+    const QString folder = full_folder(path);
     if (e.step() == scores::Step::not_a_file)
         return QStringLiteral("%1 不是普通文件，请换一个文件名").arg(full_path(path));
     if (e.step() == scores::Step::foreign_link)
