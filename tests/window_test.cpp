@@ -3,6 +3,7 @@
 #include "capture.h"
 #include "listing.h"
 #include "name_text.h"
+#include "own_mounts.h"
 #include "program.h"
 #include "window_fixture.h"
 #include "score_file.h"
@@ -499,6 +500,7 @@ private slots:
     {
         QVERIFY(QDir().mkdir(QStringLiteral("disk")));
         const QByteArray disk = QFile::encodeName(QDir::current().absoluteFilePath(QStringLiteral("disk")));
+        testing_support::keep_mounts_to_ourselves();
         if (::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=64k") != 0)
             QSKIP("cannot mount a small tmpfs here");
         QVERIFY(QDir::setCurrent(QString::fromLocal8Bit(disk)));

@@ -1,7 +1,4 @@
-// The suite's entry: as root it runs in a mount namespace of its own, so
-// that no other process sees the sticks it mounts, and a run killed at its
-// time limit leaves no mount behind in anyone else's view.
-#include <gtest/gtest.h>
+#include "own_mounts.h"
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -11,7 +8,7 @@
 #include <cstring>
 #include <iostream>
 
-namespace {
+namespace testing_support {
 
 void keep_mounts_to_ourselves()
 {
@@ -21,11 +18,4 @@ void keep_mounts_to_ourselves()
         std::cerr << "the mounts stay visible to other processes: " << std::strerror(errno) << '\n';
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    keep_mounts_to_ourselves();
-    return RUN_ALL_TESTS();
-}
+} // namespace testing_support
