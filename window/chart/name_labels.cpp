@@ -10,27 +10,46 @@
 
 namespace classroom {
 
-NameLabels::NameLabels(const QStringList& names, QGraphicsItem* parent)
-    : QGraphicsItem(parent), names_(names, chart_font(QFont::DemiBold), MeasuredTexts::Ink::measured)
+namespace {
+
+// Between the axis line and the names.
+constexpr double axis_room = 8;
+// At most this share of the widget's height goes to upright names.
+constexpr double most_name_share = 0.35;
+
+} // namespace
+
+NameLabels::NameLabels(const QStringList& names)
+    : names_(names, chart_font(QFont::DemiBold), MeasuredTexts::Ink::measured)
 {
-    setFlag(ItemClipsToShape);
 }
 
-void NameLabels::lay_out(const ShownRange& range, double top, double most_extent)
+// The slots, and so the fit, depend only on the x mapping.
+void NameLabels::fit(const PlotFrame& frame)
 {
-    prepareGeometryChange();
-    range_ = range;
-    top_ = top;
-    if (range.empty()) {
+    range_ = shown_range(frame, names_.size());
+    if (range_.empty()) {
         extent_ = 0;
         return;
     }
     const QFont face = chart_font(QFont::DemiBold);
-    fit_ = fit_names(face, names_, range);
+    fit_ = fit_names(face, names_, range_);
     font_ = sized(face, fit_.pixel_size);
     const QFontMetricsF metrics(font_);
-    const double along = fit_.angle == 0 ? metrics.height() : metrics.horizontalAdvance(names_.widest(range).text);
-    extent_ = std::min(along, most_extent);
+    const double along = fit_.angle == 0 ? metrics.height() : metrics.horizontalAdvance(names_.widest(range_).text);
+    extent_ = std::min(along, frame.area().bottom() * most_name_share);
+}
+
+double NameLabels::room_below(const PlotFrame& frame)
+{
+    fit(frame);
+    return range_.empty() ? 0 : axis_room + extent_;
+}
+
+void NameLabels::lay_out(const PlotFrame& frame)
+{
+    range_ = shown_range(frame, names_.size());
+    top_ = frame.area().bottom() + axis_room;
 }
 
 QList<QRectF> NameLabels::boxes() const
@@ -60,23 +79,15 @@ QStringList NameLabels::texts() const
     return shown;
 }
 
-QRectF NameLabels::boundingRect() const
-{
-    if (range_.empty())
-        return {};
-    const double reach = std::max(range_.slot, extent_);
-    return QRectF(range_.x(range_.first) - reach, top_, range_.x(range_.last) - range_.x(range_.first) + 2 * reach,
-                  extent_);
-}
-
 // Side by side each name is centred under its point; upright it reads
 // upwards, ends at the axis, and its ink is centred on the point.
-void NameLabels::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void NameLabels::paint(QPainter& painter) const
 {
     if (range_.empty())
         return;
-    painter->setFont(font_);
-    painter->setPen(label_color);
+    painter.save();
+    painter.setFont(font_);
+    painter.setPen(label_color);
     const QFontMetricsF metrics(font_);
     const double line = metrics.height();
     const double baseline = -(fit_.ink.top + fit_.ink.bottom) / 2;
@@ -84,17 +95,18 @@ void NameLabels::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     for (qsizetype i = range_.first; i <= range_.last; ++i) {
         const double x = range_.x(i);
         if (fit_.angle == 0) {
-            painter->drawText(QRectF(x - range_.slot / 2, top_, range_.slot, line), flags | Qt::AlignHCenter | Qt::AlignTop,
-                              names_.text(i));
+            painter.drawText(QRectF(x - range_.slot / 2, top_, range_.slot, line), flags | Qt::AlignHCenter | Qt::AlignTop,
+                             names_.text(i));
             continue;
         }
         const QString shown = shown_text(i);
-        painter->save();
-        painter->translate(x, top_);
-        painter->rotate(-90);
-        painter->drawText(QPointF(-metrics.horizontalAdvance(shown), baseline), shown);
-        painter->restore();
+        painter.save();
+        painter.translate(x, top_);
+        painter.rotate(-90);
+        painter.drawText(QPointF(-metrics.horizontalAdvance(shown), baseline), shown);
+        painter.restore();
     }
+    painter.restore();
 }
 
 } // namespace classroom

@@ -1,24 +1,21 @@
 #pragma once
 
 #include "label_fit.h"
-
-#include <QGraphicsItem>
+#include "plot_layer.h"
 
 namespace classroom {
 
-// The names along the horizontal axis, each under its point, drawn here
-// rather than by the category axis so that every one is written (the axis
-// hides labels it finds crowded) in a font fitted to the room it has.
-class NameLabels : public QGraphicsItem {
+// The names along the horizontal axis, each under its point, every one
+// written as plain text in a font fitted to the room it has: side by side
+// where they fit, else upright.
+class NameLabels : public PlotLayer {
 public:
-    NameLabels(const QStringList& names, QGraphicsItem* parent);
+    explicit NameLabels(const QStringList& names);
 
-    // Fits the names of `range` to its slots, written from `top` down at
-    // most `most_extent` pixels.
-    void lay_out(const ShownRange& range, double top, double most_extent);
+    double room_below(const PlotFrame& frame) override;
+    void lay_out(const PlotFrame& frame) override;
+    void paint(QPainter& painter) const override;
 
-    // How far below `top` the names reach.
-    double extent() const { return extent_; }
     QFont font() const { return font_; }
     int angle() const { return fit_.angle; }
     // The room each shown name takes, in table order.
@@ -27,10 +24,8 @@ public:
     // room below the axis keeps its start and ends in "…".
     QStringList texts() const;
 
-    QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
 private:
+    void fit(const PlotFrame& frame);
     QString shown_text(qsizetype i) const;
 
     MeasuredTexts names_;
