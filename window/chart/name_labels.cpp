@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace classroom {
 
@@ -46,17 +47,20 @@ double NameLabels::room_below(const PlotFrame& frame)
     return range_.empty() ? 0 : axis_room + extent_;
 }
 
+// Closer than a pixel, names would be written over each other many times
+// in one pixel's width: one in each pixel's width is written.
 void NameLabels::lay_out(const PlotFrame& frame)
 {
     range_ = shown_range(frame, names_.size());
     top_ = frame.area().bottom() + axis_room;
+    stride_ = range_.slot > 0 && range_.slot < 1 ? qsizetype(std::ceil(1 / range_.slot)) : 1;
 }
 
 QList<QRectF> NameLabels::boxes() const
 {
     QList<QRectF> shown;
     const QFontMetricsF metrics(font_);
-    for (qsizetype i = range_.first; !range_.empty() && i <= range_.last; ++i) {
+    for (qsizetype i = range_.first; !range_.empty() && i <= range_.last; i += stride_) {
         const double across = fit_.angle == 0 ? metrics.horizontalAdvance(names_.text(i)) : fit_.ink.height();
         shown.append(QRectF(range_.x(i) - across / 2, top_, across, extent_));
     }
@@ -74,7 +78,7 @@ QString NameLabels::shown_text(qsizetype i) const
 QStringList NameLabels::texts() const
 {
     QStringList shown;
-    for (qsizetype i = range_.first; !range_.empty() && i <= range_.last; ++i)
+    for (qsizetype i = range_.first; !range_.empty() && i <= range_.last; i += stride_)
         shown << shown_text(i);
     return shown;
 }
@@ -88,25 +92,32 @@ void NameLabels::paint(QPainter& painter) const
     painter.save();
     painter.setFont(font_);
     painter.setPen(label_color);
-    const QFontMetricsF metrics(font_);
-    const double line = metrics.height();
-    const double baseline = -(fit_.ink.top + fit_.ink.bottom) / 2;
-    constexpr int flags = Qt::TextDontClip | Qt::TextSingleLine;
-    for (qsizetype i = range_.first; i <= range_.last; ++i) {
-        const double x = range_.x(i);
-        if (fit_.angle == 0) {
-            painter.drawText(QRectF(x - range_.slot / 2, top_, range_.slot, line), flags | Qt::AlignHCenter | Qt::AlignTop,
-                             names_.text(i));
-            continue;
-        }
-        const QString shown = shown_text(i);
-        painter.save();
-        painter.translate(x, top_);
-        painter.rotate(-90);
-        painter.drawText(QPointF(-metrics.horizontalAdvance(shown), baseline), shown);
-        painter.restore();
-    }
+    if (fit_.angle == 0)
+        paint_side_by_side(painter);
+    else
+        paint_upright(painter);
     painter.restore();
+}
+
+void NameLabels::paint_side_by_side(QPainter& painter) const
+{
+    const double line = QFontMetricsF(font_).height();
+    constexpr int flags = Qt::TextDontClip | Qt::TextSingleLine | Qt::AlignHCenter | Qt::AlignTop;
+    for (qsizetype i = range_.first; i <= range_.last; i += stride_)
+        painter.drawText(QRectF(range_.x(i) - range_.slot / 2, top_, range_.slot, line), flags, names_.text(i));
+}
+
+// Turned once for all the names: a name ending at the axis under point x
+// starts at (-top - its advance, x + baseline) in the turned plane.
+void NameLabels::paint_upright(QPainter& painter) const
+{
+    const QFontMetricsF metrics(font_);
+    const double baseline = -(fit_.ink.top + fit_.ink.bottom) / 2;
+    painter.rotate(-90);
+    for (qsizetype i = range_.first; i <= range_.last; i += stride_) {
+        const QString shown = shown_text(i);
+        painter.drawText(QPointF(-top_ - metrics.horizontalAdvance(shown), range_.x(i) + baseline), shown);
+    }
 }
 
 } // namespace classroom

@@ -17,7 +17,7 @@ namespace classroom {
 namespace {
 
 // Room around the plot: above it, and right of it for the last point's marker.
-constexpr double top_margin = 12;
+constexpr double top_margin = 16;
 constexpr double right_margin = 12;
 constexpr double left_margin = 4;
 constexpr double bottom_margin = 4;
@@ -207,8 +207,20 @@ void PlotWidget::paint_series(QPainter& painter) const
         const bool lit = series_.size() > 1 && s == hovered_series_;
         painter.setPen(QPen(series.color, lit ? 2 * line_width : line_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(traced_line(series.points, span, f));
-        if (f.area().width() / double(span.size()) < marker_spacing)
+        // Segment by segment: one stroked polyline of thousands of crossing
+        // segments costs Qt's stroker far more than the segments alone, and
+        // round caps join them as round joins would.
+        const QPolygonF traced = traced_line(series.points, span, f);
+        // Points closer than the pen is wide make a solid band, where
+        // smoothing adds nothing but time.
+        const bool dense = f.area().width() / double(span.size()) < marker_spacing;
+        painter.setRenderHint(QPainter::Antialiasing, !dense);
+        QList<QLineF> segments;
+        segments.reserve(traced.size());
+        for (qsizetype i = 1; i < traced.size(); ++i)
+            segments.append(QLineF(traced[i - 1], traced[i]));
+        painter.drawLines(segments);
+        if (dense)
             continue;
         painter.setPen(Qt::NoPen);
         painter.setBrush(series.color);
