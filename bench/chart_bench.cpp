@@ -39,8 +39,16 @@ namespace {
 // Once the chart module is in the process, no press is a first one.
 bool module_loaded = false;
 
+// The chart module of this build, or the one named in CHART_MODULE.
+void choose_module()
+{
+    if (const char* other = std::getenv("CHART_MODULE"))
+        chart_module = QString::fromLocal8Bit(other);
+}
+
 void fill_table(std::size_t names)
 {
+    choose_module();
     build_roster_and_table();
     chengji = scores::ScoreTable();
     for (std::size_t i = 0; i < names; ++i) {
@@ -97,8 +105,6 @@ void BM_LaterPress(benchmark::State& state) { press(state, false); }
 // A chart window of the table, shown at 1152x720 and painted once.
 QWidget* open_chart()
 {
-    if (const char* other = std::getenv("CHART_MODULE"))
-        chart_module = QString::fromLocal8Bit(other);
     auto& facility = *qobject_cast<ChartFacility*>(&module_instance(Module::chart, ChartFacility_iid));
     QWidget* chart = facility.create_chart_window(chart_points(), table_heading(), nullptr);
     chart->setGeometry(64, 40, 1152, 720);
