@@ -26,16 +26,15 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStyle>
-#include <QResizeEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace classroom {
 
