@@ -1,27 +1,35 @@
 // The chart button from the press until the chart window is shown and
 // painted: the first press of a run (which loads the chart module) and
-// later ones, for tables of 42 and 10,000 names; and the export of the
-// same tables through the loaded module, as .xlsx and as .csv. Under the
-// offscreen platform unless another is set.
+// later ones, for tables of 42 and 10,000 names; the chart painted once
+// for 10,000 names, and a frame of zooming and of panning with 1,000; and
+// the export of the same tables through the loaded module, as .xlsx and as
+// .csv. Under the offscreen platform unless another is set; another chart
+// module (an older build's, to compare) is taken from CHART_MODULE.
 //
 // A first press is only a first press in a fresh process:
 //   chart_bench --benchmark_filter='FirstPress/42'
 //   chart_bench --benchmark_filter='FirstPress/10000'
 //   chart_bench --benchmark_filter='LaterPress'
 //   chart_bench --benchmark_filter='Export'
+//   chart_bench --benchmark_filter='Paint|Zoom|Pan'
 #include "module_loader.h"
+#include "chart_facility.h"
 #include "sheet_facility.h"
 #include "chart_points.h"
 #include "program.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace classroom;
@@ -31,8 +39,16 @@ namespace {
 // Once the chart module is in the process, no press is a first one.
 bool module_loaded = false;
 
+// The chart module of this build, or the one named in CHART_MODULE.
+void choose_module()
+{
+    if (const char* other = std::getenv("CHART_MODULE"))
+        chart_module = QString::fromLocal8Bit(other);
+}
+
 void fill_table(std::size_t names)
 {
+    choose_module();
     build_roster_and_table();
     chengji = scores::ScoreTable();
     for (std::size_t i = 0; i < names; ++i) {
@@ -86,6 +102,93 @@ void press(benchmark::State& state, bool first)
 void BM_FirstPress(benchmark::State& state) { press(state, true); }
 void BM_LaterPress(benchmark::State& state) { press(state, false); }
 
+// A chart window of the table, shown at 1152x720 and painted once.
+QWidget* open_chart()
+{
+    auto& facility = *qobject_cast<ChartFacility*>(&module_instance(Module::chart, ChartFacility_iid));
+    QWidget* chart = facility.create_chart_window(chart_points(), table_heading(), nullptr);
+    chart->setGeometry(64, 40, 1152, 720);
+    chart->show();
+    if (!QTest::qWaitForWindowExposed(chart))
+        return nullptr;
+    chart->repaint();
+    return chart;
+}
+
+QAction* tool(QWidget* chart, const QString& text)
+{
+    for (QAction* a : chart->findChildren<QAction*>())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// Seconds of one repaint of the whole window after `change`.
+template <typename Change>
+double frame_after(QWidget* chart, Change change)
+{
+    QElapsedTimer clock;
+    clock.start();
+    change();
+    chart->repaint();
+    return double(clock.nsecsElapsed()) * 1e-9;
+}
+
+// Painted afresh: a pixel narrower or wider each time, so that nothing of
+// the last picture or layout is kept.
+void BM_Paint(benchmark::State& state)
+{
+    fill_table(std::size_t(state.range(0)));
+    QWidget* chart = open_chart();
+    int narrower = 1;
+    for (auto _ : state) {
+        state.SetIterationTime(frame_after(chart, [&] { chart->resize(chart->width() - narrower, chart->height()); }));
+        narrower = -narrower;
+    }
+    delete chart;
+}
+
+// 放大 and 缩小 in turn, a frame each.
+void BM_ZoomFrame(benchmark::State& state)
+{
+    fill_table(std::size_t(state.range(0)));
+    QWidget* chart = open_chart();
+    QAction* in = tool(chart, QStringLiteral("放大"));
+    QAction* out = tool(chart, QStringLiteral("缩小"));
+    bool zoomed = false;
+    for (auto _ : state) {
+        state.SetIterationTime(frame_after(chart, [&] { (zoomed ? out : in)->trigger(); }));
+        zoomed = !zoomed;
+    }
+    delete chart;
+}
+
+// Zoomed in once, the mouse drags the chart 8 pixels to and fro, a frame each.
+void BM_PanFrame(benchmark::State& state)
+{
+    fill_table(std::size_t(state.range(0)));
+    QWidget* chart = open_chart();
+    tool(chart, QStringLiteral("放大"))->trigger();
+    const QPoint centre = chart->rect().center();
+    QWidget* plot = chart->childAt(centre);
+    QPointF at = plot->mapFrom(chart, centre);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, plot->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(plot, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    double step = 8;
+    for (auto _ : state) {
+        state.SetIterationTime(frame_after(chart, [&] {
+            at += QPointF(step, step / 2);
+            send(QEvent::MouseMove, Qt::LeftButton);
+        }));
+        step = -step;
+    }
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    delete chart;
+}
+
 // From the table to the file renamed into place; the sheets module loaded
 // before, as the export command loads it.
 void export_as(benchmark::State& state, const char* suffix)
@@ -108,6 +211,9 @@ void BM_ExportCsv(benchmark::State& state) { export_as(state, "csv"); }
 
 BENCHMARK(BM_FirstPress)->Arg(42)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaterPress)->Arg(42)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomFrame)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanFrame)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXlsx)->Arg(42)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ExportCsv)->Arg(42)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 

@@ -12,16 +12,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QCategoryAxis>
-#include <QChartView>
 #include <QDate>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -30,11 +26,9 @@
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
-#include <QValueAxis>
 #include <QWindow>
 
 #include <algorithm>
@@ -56,29 +50,67 @@ QList<QWidget*> chart_windows()
     return charts;
 }
 
-QChart* chart_in(QWidget* chart_window)
+// The chart's plot widget, read through its properties and invokable
+// methods (the module's classes are its own).
+QWidget* plot_in(QWidget* chart_window)
 {
-    return chart_window->findChild<QChartView*>()->chart();
+    return chart_window->findChild<QWidget*>(QStringLiteral("plot"));
+}
+
+QRectF plot_area(QWidget* chart_window)
+{
+    return plot_in(chart_window)->property("plot_area").toRectF();
+}
+
+QPointF pixel_at(QWidget* chart_window, const QPointF& point)
+{
+    QPointF at;
+    QMetaObject::invokeMethod(plot_in(chart_window), "pixel_at", Q_RETURN_ARG(QPointF, at), Q_ARG(QPointF, point));
+    return at;
+}
+
+void zoom_box(QWidget* chart_window, const QRectF& box)
+{
+    QMetaObject::invokeMethod(plot_in(chart_window), "zoom_box", Q_ARG(QRectF, box));
+}
+
+void pan_by(QWidget* chart_window, const QPointF& pixels)
+{
+    QMetaObject::invokeMethod(plot_in(chart_window), "pan_by", Q_ARG(QPointF, pixels));
 }
 
 QStringList categories_of(QWidget* chart_window)
 {
-    return qobject_cast<QBarCategoryAxis*>(chart_in(chart_window)->axes(Qt::Horizontal).first())->categories();
+    return chart_window->property("name_texts").toStringList();
 }
 
 QList<QPointF> points_of(QWidget* chart_window)
 {
-    return qobject_cast<QLineSeries*>(chart_in(chart_window)->series().first())->points();
+    return plot_in(chart_window)->property("points").value<QList<QPointF>>();
 }
 
-QValueAxis* values_of(QWidget* chart_window)
+double shown_low(QWidget* chart_window)
 {
-    return qobject_cast<QValueAxis*>(chart_in(chart_window)->axes(Qt::Vertical).first());
+    return plot_in(chart_window)->property("shown_low").toDouble();
 }
 
-QLineSeries* series_of(QWidget* chart_window)
+double shown_high(QWidget* chart_window)
 {
-    return qobject_cast<QLineSeries*>(chart_in(chart_window)->series().first());
+    return plot_in(chart_window)->property("shown_high").toDouble();
+}
+
+// Moves the mouse to `at` on the plot, through the window as the platform
+// would (the widget's own way only moves the cursor).
+void move_mouse(QWidget* chart_window, const QPointF& at)
+{
+    QWidget* plot = plot_in(chart_window);
+    QTest::mouseMove(chart_window->windowHandle(), plot->mapTo(chart_window, at.toPoint()));
+}
+
+// Moves the mouse onto point `i` of the chart's line.
+void hover_over(QWidget* chart_window, qsizetype i)
+{
+    move_mouse(chart_window, pixel_at(chart_window, points_of(chart_window)[i]));
 }
 
 QAction* tool(QWidget* chart_window, const QString& text)
@@ -112,9 +144,8 @@ QList<QRectF> name_boxes(QWidget* chart_window)
 {
     const auto boxes = chart_window->property("name_boxes").value<QList<QRectF>>();
     const QFontMetricsF metrics(name_font(chart_window));
-    QChart* chart = chart_in(chart_window);
     for (qsizetype i = 0; i < boxes.size(); ++i) {
-        const double x = chart->mapToPosition(QPointF(double(i), 0), series_of(chart_window)).x();
+        const double x = pixel_at(chart_window, QPointF(double(i), 0)).x();
         const QString name = to_qstring(std::next(chengji.begin(), i)->name);
         const double needed =
             name_angle(chart_window) == 0 ? metrics.horizontalAdvance(name) : metrics.tightBoundingRect(name).height();
@@ -151,16 +182,16 @@ bool is_dark(QRgb pixel)
 // (and the pixel of smoothing around it) holds. Empty when nothing is.
 QString painted_name_faults(QWidget* chart_window)
 {
-    auto* view = chart_window->findChild<QChartView*>();
+    QWidget* view = plot_in(chart_window);
     const QImage image = view->grab().toImage();
     if (image.size() != view->size())
         return QStringLiteral("painted at %1x%2").arg(image.width()).arg(image.height());
     QList<QRect> boxes;
     for (const QRectF& box : name_boxes(chart_window))
-        boxes << view->mapFromScene(box).boundingRect().adjusted(-1, -1, 1, 1);
+        boxes << box.toAlignedRect().adjusted(-1, -1, 1, 1);
     if (boxes.isEmpty())
         return QStringLiteral("no name boxes");
-    const QRect area = view->mapFromScene(chart_in(chart_window)->plotArea()).boundingRect();
+    const QRect area = plot_area(chart_window).toAlignedRect();
     const QRect band = QRect(QPoint(area.left(), boxes.first().top()), QPoint(area.right(), boxes.first().bottom()))
                            .intersected(image.rect());
     std::vector<int> dark_in(std::size_t(boxes.size()), 0);
@@ -211,7 +242,7 @@ QString value_faults(QWidget* chart_window, const QStringList& listed)
 {
     const QStringList texts = value_texts(chart_window);
     const QList<QRectF> boxes = value_boxes(chart_window);
-    const QRectF area = chart_in(chart_window)->plotArea();
+    const QRectF area = plot_area(chart_window);
     if (texts.size() != boxes.size() || texts.size() != listed.size())
         return QStringLiteral("%1 texts, %2 boxes, %3 points").arg(texts.size()).arg(boxes.size()).arg(listed.size());
     for (qsizetype i = 0; i < boxes.size(); ++i) {
@@ -231,10 +262,9 @@ QString value_faults(QWidget* chart_window, const QStringList& listed)
 // The first point whose centre stands in the plot.
 qsizetype first_shown(QWidget* chart_window)
 {
-    QChart* chart = chart_in(chart_window);
-    const double x0 = chart->mapToPosition(QPointF(0, 0), series_of(chart_window)).x();
-    const double slot = chart->mapToPosition(QPointF(1, 0), series_of(chart_window)).x() - x0;
-    return std::max<qsizetype>(0, qsizetype(std::ceil((chart->plotArea().left() - x0) / slot - 1e-6)));
+    const double x0 = pixel_at(chart_window, QPointF(0, 0)).x();
+    const double slot = pixel_at(chart_window, QPointF(1, 0)).x() - x0;
+    return std::max<qsizetype>(0, qsizetype(std::ceil((plot_area(chart_window).left() - x0) / slot - 1e-6)));
 }
 
 qsizetype written(QWidget* chart_window)
@@ -251,9 +281,9 @@ QStringList listed_scores()
     return listed;
 }
 
-QCategoryAxis* score_axis(QWidget* chart_window)
+QStringList tick_texts(QWidget* chart_window)
 {
-    return qobject_cast<QCategoryAxis*>(values_of(chart_window));
+    return plot_in(chart_window)->property("tick_texts").toStringList();
 }
 
 // What is wrong with the marks of the score axis: a label that is not a
@@ -261,18 +291,19 @@ QCategoryAxis* score_axis(QWidget* chart_window)
 // a power of ten, a mark outside the range. Empty when nothing is.
 QString tick_faults(QWidget* chart_window)
 {
-    QCategoryAxis* axis = score_axis(chart_window);
-    const QStringList labels = axis->categoriesLabels();
+    const QStringList labels = tick_texts(chart_window);
+    const auto values = plot_in(chart_window)->property("tick_values").value<QList<double>>();
+    const double low = shown_low(chart_window), high = shown_high(chart_window);
     if (labels.size() < 2)
         return QStringLiteral("%1 marks").arg(labels.size());
     static const QRegularExpression whole(QStringLiteral("^-?[1-9][0-9]*$|^0$"));
     for (qsizetype i = 0; i < labels.size(); ++i) {
-        const double at = axis->endValue(labels[i]);
+        const double at = values[i];
         // Exact while a double holds every whole number; beyond, to its precision.
         if (!whole.match(labels[i]).hasMatch() || std::abs(labels[i].toDouble() - at) > std::abs(at) * 1e-15)
             return QStringLiteral("mark %1 at %2").arg(labels[i]).arg(at, 0, 'g', 17);
-        if (at < axis->min() || at > axis->max())
-            return QStringLiteral("mark %1 outside %2..%3").arg(labels[i]).arg(axis->min()).arg(axis->max());
+        if (at < low || at > high)
+            return QStringLiteral("mark %1 outside %2..%3").arg(labels[i]).arg(low).arg(high);
     }
     const double step = labels[1].toDouble() - labels[0].toDouble();
     const double leading = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
@@ -463,16 +494,13 @@ private slots:
         for (qsizetype i = 0; i < names.size(); ++i)
             chengji.set(to_name(names[i]), scores[i]);
         QVERIFY(press_chart([&](QWidget* chart) {
-            const QStringList expected = {QStringLiteral("&nbsp;张三"), QStringLiteral("张三"),
-                                          QStringLiteral("&lt;b&gt;x&lt;/b&gt;"),
-                                          QStringLiteral("a&amp;b&nbsp;&nbsp;c"), QString(), QStringLiteral("12")};
-            [&] { QCOMPARE(categories_of(chart), expected); }();
+            [&] { QCOMPARE(categories_of(chart), names); }();
             const auto points = points_of(chart);
             [&] { QCOMPARE(points.size(), 6); }();
             for (qsizetype i = 0; i < points.size(); ++i) {
                 [&] { QCOMPARE(points[i], QPointF(double(i), double(scores[i]))); }();
             }
-            [&] { QVERIFY(values_of(chart)->min() < -7 && values_of(chart)->max() > 100); }();
+            [&] { QVERIFY(shown_low(chart) < -7 && shown_high(chart) > 100); }();
             return true;
         }));
     }
@@ -480,7 +508,7 @@ private slots:
     void widens_a_flat_range_and_bounds_huge_scores()
     {
         QVERIFY(press_chart([](QWidget* chart) {
-            [&] { QVERIFY(values_of(chart)->min() < 0 && values_of(chart)->max() > 0); }();
+            [&] { QVERIFY(shown_low(chart) < 0 && shown_high(chart) > 0); }();
             return true;
         }));
         mpz_class huge;
@@ -493,7 +521,7 @@ private slots:
             const auto points = points_of(chart);
             [&] { QVERIFY(std::isfinite(points[0].y()) && points[0].y() > 1e299); }();
             [&] { QVERIFY(std::isfinite(points[1].y()) && points[1].y() < -1e299); }();
-            [&] { QVERIFY(std::isfinite(values_of(chart)->min()) && std::isfinite(values_of(chart)->max())); }();
+            [&] { QVERIFY(std::isfinite(shown_low(chart)) && std::isfinite(shown_high(chart))); }();
             return true;
         }));
     }
@@ -771,17 +799,17 @@ private slots:
         QVERIFY(press_chart([&](QWidget* chart) {
             for (const QString& t : tools)
                 tool(chart, t)->trigger();
-            const QRectF area = chart_in(chart)->plotArea();
+            const QRectF area = plot_area(chart);
             if (box.isValid())
-                chart_in(chart)->zoomIn(QRectF(area.left() + box.left() * area.width(), area.top() + box.top() * area.height(),
+                zoom_box(chart, QRectF(area.left() + box.left() * area.width(), area.top() + box.top() * area.height(),
                                                box.width() * area.width(), box.height() * area.height()));
             const QString faults = tick_faults(chart);
-            [&] { QVERIFY2(faults.isEmpty(), qPrintable(faults + " in " + score_axis(chart)->categoriesLabels().join(' '))); }();
+            [&] { QVERIFY2(faults.isEmpty(), qPrintable(faults + " in " + tick_texts(chart).join(' '))); }();
             if (unit.size() > 20)
-                [&] { QVERIFY(score_axis(chart)->categoriesLabels().last().size() >= 29); }();
-            chart_in(chart)->scroll(0, 23);
+                [&] { QVERIFY(std::ranges::max(tick_texts(chart), {}, &QString::size).size() >= 29); }();
+            pan_by(chart, QPointF(0, -23));
             const QString panned = tick_faults(chart);
-            [&] { QVERIFY2(panned.isEmpty(), qPrintable(panned + " in " + score_axis(chart)->categoriesLabels().join(' '))); }();
+            [&] { QVERIFY2(panned.isEmpty(), qPrintable(panned + " in " + tick_texts(chart).join(' '))); }();
             return true;
         }));
     }
@@ -948,14 +976,13 @@ private slots:
         chengji.set(U"<b>x</b> &", long_one);
         chengji.set(U"乙", -12);
         QVERIFY(press_chart([](QWidget* chart) {
-            QLineSeries* series = series_of(chart);
-            emit series->hovered(QPointF(0, 1e50), true);
+            hover_over(chart, 0);
             const QString first = QStringLiteral("<p style='white-space:pre'>&lt;b&gt;x&lt;/b&gt; &amp;：1") +
                                   QString(39, QLatin1Char('0')) + QStringLiteral("…（共 51 位）</p>");
-            [&] { QCOMPARE(QToolTip::text(), first); }();
-            emit series->hovered(QPointF(1, -12), true);
-            [&] { QCOMPARE(QToolTip::text(), QStringLiteral("<p style='white-space:pre'>乙：-12</p>")); }();
-            emit series->hovered(QPointF(1, -12), false);
+            [&] { QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), first, window_wait_ms); }();
+            hover_over(chart, 1);
+            [&] { QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("<p style='white-space:pre'>乙：-12</p>"), window_wait_ms); }();
+            move_mouse(chart, plot_area(chart).center() + QPointF(0, 3));
             [&] { QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), window_wait_ms); }();
             return true;
         }));
@@ -972,24 +999,18 @@ private slots:
         chengji.set(U"z", 3);
         QCOMPARE(to_qstring(pair), to_qstring(U"\U0001F600"));
         QVERIFY(press_chart([](QWidget* chart) {
-            const QStringList categories = categories_of(chart);
-            [&] { QCOMPARE(categories.size(), 3); }();
             const QStringList shown = {QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600"), QStringLiteral("z")};
-            for (qsizetype i = 0; i < categories.size(); ++i) {
-                QTextDocument label;
-                label.setHtml(categories[i]);
-                [&] { QCOMPARE(label.toPlainText(), shown[i]); }();
-            }
-            const QRectF area = chart_in(chart)->plotArea();
+            [&] { QCOMPARE(categories_of(chart), shown); }();
+            const QRectF area = plot_area(chart);
             const auto points = points_of(chart);
             for (qsizetype i = 0; i < points.size(); ++i) {
                 [&] { QCOMPARE(points[i], QPointF(double(i), double(i + 1))); }();
-                const QPointF at = chart_in(chart)->mapToPosition(points[i], series_of(chart));
+                const QPointF at = pixel_at(chart, points[i]);
                 [&] { QVERIFY(area.contains(at)); }();
                 [&] { QVERIFY(std::abs(at.x() - area.left() - area.width() * (double(i) + 0.5) / 3) < 1); }();
             }
-            emit series_of(chart)->hovered(points[2], true);
-            [&] { QCOMPARE(QToolTip::text(), QStringLiteral("<p style='white-space:pre'>z：3</p>")); }();
+            hover_over(chart, 2);
+            [&] { QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("<p style='white-space:pre'>z：3</p>"), window_wait_ms); }();
             return true;
         }));
     }

@@ -216,8 +216,8 @@ bool wait_for_a_mapped_window(Display* display, std::chrono::steady_clock::time_
 }
 
 // Looked at once the main window is mapped on an X server: neither the chart
-// module nor what it brings (Qt Charts, Qt Print Support, the workbook
-// library of its export) is in the process.
+// module nor what it brings (Qt Print Support, the workbook library of its
+// export) is in the process.
 TEST(Program, StartsWithoutTheChartModule)
 {
     VirtualDisplay server;
@@ -239,7 +239,6 @@ TEST(Program, StartsWithoutTheChartModule)
     EXPECT_TRUE(mapped) << run.err;
     EXPECT_FALSE(run.exited) << run.err;
     EXPECT_NE(maps.find("libQt6Widgets"), std::string::npos);
-    EXPECT_EQ(maps.find("Qt6Charts"), std::string::npos);
     EXPECT_EQ(maps.find("Qt6PrintSupport"), std::string::npos);
     EXPECT_EQ(maps.find("chengzhang-chart"), std::string::npos);
     EXPECT_EQ(maps.find("xlsxwriter"), std::string::npos);

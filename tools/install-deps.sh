@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkgconf
-    qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
+    qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
     libgmp-dev libzip-dev libfreexl-dev libxlsxwriter-dev
     fonts-arphic-uming fonts-wqy-microhei
 )

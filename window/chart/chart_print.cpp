@@ -1,13 +1,15 @@
 #include "chart_print.h"
 
 #include "chart_colors.h"
+#include "plot_widget.h"
 
 #include <QDate>
 #include <QFontMetricsF>
-#include <QGraphicsView>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace classroom {
 
@@ -24,7 +26,7 @@ QString print_date(const QDate& date)
     return QStringLiteral("打印日期：%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-bool print_chart(QGraphicsView& view, QPrinter& printer)
+bool print_chart(const PlotWidget& chart, QPrinter& printer)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -33,7 +35,14 @@ bool print_chart(QGraphicsView& view, QPrinter& printer)
     QFont font;
     font.setPixelSize(qMax(1, qRound(page.height() / 40)));
     const double strip = QFontMetricsF(font, &printer).height() * 1.5;
-    view.render(&painter, QRectF(page.topLeft(), QSizeF(page.width(), page.height() - strip)), view.viewport()->rect());
+    // Scaled as a whole, its shape kept, centred above the date.
+    const QRectF room(page.topLeft(), QSizeF(page.width(), page.height() - strip));
+    const double scale = std::min(room.width() / chart.width(), room.height() / chart.height());
+    painter.save();
+    painter.translate(room.center() - QPointF(chart.width(), chart.height()) * scale / 2);
+    painter.scale(scale, scale);
+    chart.paint_on(painter);
+    painter.restore();
     painter.setFont(font);
     painter.setPen(label_color);
     painter.drawText(page, Qt::AlignRight | Qt::AlignBottom, print_date(QDate::currentDate()));

@@ -3,10 +3,11 @@
 #include <QString>
 
 class QDate;
-class QGraphicsView;
 class QPrinter;
 
 namespace classroom {
+
+class PlotWidget;
 
 // What a chart prints before the print dialog changes it: A4, landscape,
 // named 成长记录.
@@ -15,9 +16,9 @@ void set_print_defaults(QPrinter& printer);
 // "打印日期：<年>年<月>月<日>日".
 QString print_date(const QDate& date);
 
-// The chart as `view` shows it (zoom included), fitted to the page, with
+// The chart as `chart` shows it (zoom included), fitted to the page, with
 // the date of printing in the lower right corner. False when the printer
 // would not start.
-bool print_chart(QGraphicsView& view, QPrinter& printer);
+bool print_chart(const PlotWidget& chart, QPrinter& printer);
 
 } // namespace classroom

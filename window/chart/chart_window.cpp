@@ -3,12 +3,12 @@
 #include "chart_colors.h"
 #include "chart_font.h"
 #include "chart_print.h"
-#include "chart_view.h"
 #include "class_place.h"
 #include "export_words.h"
 #include "label_fit.h"
 #include "name_labels.h"
 #include "notice.h"
+#include "plot_widget.h"
 #include "score_sheet.h"
 #include "score_text.h"
 #include "table_export.h"
@@ -16,30 +16,25 @@
 #include "value_ticks.h"
 
 #include <QActionGroup>
-#include <QBarCategoryAxis>
-#include <QCategoryAxis>
-#include <QChart>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineSeries>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QResizeEvent>
 #include <QScreen>
-#include <QSet>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace classroom {
 
@@ -59,33 +54,6 @@ QString with_sheet_suffix(const QString& path, const QString& filter)
     return format_of(path) ? path : path + QLatin1Char('.') + suffix_of(filter);
 }
 
-// Axis labels are HTML: escape the markup and keep every blank, since
-// " 张三" is another name than "张三".
-QString label_of(const QString& name)
-{
-    QString label = name.toHtmlEscaped();
-    label.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
-    return label;
-}
-
-// The category axis drops a repeated label, and two names can differ and
-// still be the same text (two surrogate code points and the character they
-// pair into). A repeat gets an HTML comment, which shows nothing.
-QStringList category_labels(const QList<ChartPoint>& points)
-{
-    QStringList labels;
-    QSet<QString> seen;
-    labels.reserve(points.size());
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        QString label = label_of(points[i].name);
-        if (seen.contains(label))
-            label += QStringLiteral("<!--%1-->").arg(i);
-        seen.insert(label);
-        labels.append(label);
-    }
-    return labels;
-}
-
 QStringList names_of(const QList<ChartPoint>& points)
 {
     QStringList names;
@@ -95,12 +63,19 @@ QStringList names_of(const QList<ChartPoint>& points)
     return names;
 }
 
-// Between the axis line and the names.
-constexpr double axis_room = 8;
-// At most this share of the chart's height goes to upright names.
-constexpr double most_name_share = 0.35;
-// The least height between two marks of the score axis.
-constexpr double tick_room = 60;
+// One category per name at x = its index, each in the middle of its slot;
+// the scores with room above the highest and below the lowest.
+DataRange home_of(const QList<ChartPoint>& points)
+{
+    double low = 0, high = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        low = i == 0 ? points[i].value : std::min(low, points[i].value);
+        high = i == 0 ? points[i].value : std::max(high, points[i].value);
+    }
+    const double pad = (high - low) * 0.08;
+    const ScoreRange rounded = rounded_out(low - pad, high + pad);
+    return widened({-0.5, double(points.size()) - 0.5, rounded.low, rounded.high});
+}
 
 } // namespace
 
@@ -110,16 +85,15 @@ ChartWindow::ChartWindow(const QList<ChartPoint>& points, const TableHeading& he
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("成长看得见"));
     place_on(screen ? screen : QGuiApplication::primaryScreen());
-    build_chart();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    view_ = new ChartView(chart_, this);
-    view_->setFrameShape(QFrame::NoFrame);
+    build_chart();
     build_toolbar();
-    layout->addWidget(view_);
-    connect(view_, &ChartView::moved, this, &ChartWindow::lay_out_labels);
+    layout->addWidget(plot_);
 }
+
+ChartWindow::~ChartWindow() = default;
 
 // Large also where no window manager maximises it: most of the screen the
 // main window is on, centred.
@@ -132,62 +106,19 @@ void ChartWindow::place_on(QScreen* screen)
 
 void ChartWindow::build_chart()
 {
-    chart_ = new QChart;
-    chart_->legend()->hide();
-    // Every pixel of width goes to the names.
-    chart_->setMargins(QMargins(2, 8, 4, 4));
-    chart_->setBackgroundRoundness(0);
-
-    // Filled in one go each: the axis and the series signal every change.
+    plot_ = new PlotWidget(whole_ticks, sized(chart_font(QFont::Bold), 18), this);
+    plot_->setObjectName(QStringLiteral("plot"));
     QList<QPointF> line;
     line.reserve(points_.size());
-    double low = 0, high = 0;
-    for (qsizetype i = 0; i < points_.size(); ++i) {
-        const double v = points_[i].value;
-        line.append(QPointF(double(i), v));
-        low = i == 0 ? v : std::min(low, v);
-        high = i == 0 ? v : std::max(high, v);
-    }
-    series_ = new QLineSeries;
-    series_->replace(line);
-    categories_ = new QBarCategoryAxis;
-    categories_->append(category_labels(points_));
-    categories_->setLabelsVisible(false);
-    // A flat line (all scores equal) still gets a range to show it in.
-    const double pad = high > low ? (high - low) * 0.08 : std::max(1.0, std::abs(high) * 0.05);
-    // Its marks are labels of this program's own (see fit_score_axis):
-    // the axis's own are doubles in a printf format.
-    auto* values = new QCategoryAxis;
-    values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    values->setRange(low - pad, high + pad);
-    values->applyNiceNumbers();
-    values->setLabelsFont(sized(chart_font(QFont::Bold), 18));
-    values->setLabelsColor(label_color);
-    score_axis_ = values;
-
-    chart_->addSeries(series_);
-    chart_->addAxis(categories_, Qt::AlignBottom);
-    chart_->addAxis(values, Qt::AlignLeft);
-    series_->attachAxis(categories_);
-    series_->attachAxis(values);
-    // After addSeries, which gives the series the theme's pen.
-    QPen pen = series_->pen();
-    pen.setWidthF(3);
-    series_->setPen(pen);
-    series_->setPointsVisible(true);
-    series_->setMarkerSize(6);
-
-    names_ = new NameLabels(names_of(points_), chart_);
-    values_ = new ValueLabels(points_, chart_, series_);
-    names_->setZValue(10);
-    values_->setZValue(10);
-    bottom_margin_ = chart_->margins().bottom();
-
-    connect(series_, &QLineSeries::hovered, this, &ChartWindow::show_point);
-    connect(chart_, &QChart::plotAreaChanged, this, &ChartWindow::lay_out_labels);
-    connect(categories_, &QBarCategoryAxis::rangeChanged, this, &ChartWindow::lay_out_labels);
-    connect(values, &QValueAxis::rangeChanged, this, &ChartWindow::lay_out_labels);
-    fit_score_axis();
+    for (qsizetype i = 0; i < points_.size(); ++i)
+        line.append(QPointF(double(i), points_[i].value));
+    plot_->set_series({{line, line_color}});
+    plot_->set_home(home_of(points_));
+    names_ = std::make_unique<NameLabels>(names_of(points_));
+    values_ = std::make_unique<ValueLabels>(points_);
+    plot_->add_layer(names_.get());
+    plot_->add_layer(values_.get());
+    connect(plot_, &PlotWidget::hovered, this, &ChartWindow::show_point);
 }
 
 void ChartWindow::build_toolbar()
@@ -197,18 +128,18 @@ void ChartWindow::build_toolbar()
     bar->setFont(sized(QFont(), 16));
     layout()->addWidget(bar);
 
-    bar->addAction(QStringLiteral("复原"), this, [this] { chart_->zoomReset(); lay_out_labels(); });
+    bar->addAction(QStringLiteral("复原"), plot_, &PlotWidget::reset);
     auto* modes = new QActionGroup(this);
-    QAction* pan = bar->addAction(QStringLiteral("平移"), this, [this] { view_->set_mode(ChartView::Mode::pan); });
+    QAction* pan = bar->addAction(QStringLiteral("平移"), this, [this] { plot_->set_mode(PlotWidget::Mode::pan); });
     QAction* box = bar->addAction(QStringLiteral("框选缩放"), this,
-                                  [this] { view_->set_mode(ChartView::Mode::zoom_box); });
+                                  [this] { plot_->set_mode(PlotWidget::Mode::zoom_box); });
     for (QAction* mode : {pan, box}) {
         mode->setCheckable(true);
         modes->addAction(mode);
     }
     pan->setChecked(true);
-    bar->addAction(QStringLiteral("放大"), this, [this] { chart_->zoomIn(); lay_out_labels(); });
-    bar->addAction(QStringLiteral("缩小"), this, [this] { chart_->zoomOut(); lay_out_labels(); });
+    bar->addAction(QStringLiteral("放大"), plot_, &PlotWidget::zoom_in);
+    bar->addAction(QStringLiteral("缩小"), plot_, &PlotWidget::zoom_out);
     bar->addSeparator();
     bar->addAction(QStringLiteral("保存图片…"), this, &ChartWindow::save_picture);
     QAction* export_table = bar->addAction(QStringLiteral("导出表格…"), this, &ChartWindow::export_dialog);
@@ -220,6 +151,22 @@ void ChartWindow::build_toolbar()
     auto* leave = new QShortcut(Qt::Key_Escape, this);
     connect(leave, &QShortcut::activated, full_screen_, [this] { full_screen_->setChecked(false); });
     bar->addAction(QStringLiteral("打印…"), this, &ChartWindow::print);
+    reach_by_tab(bar);
+}
+
+// A toolbar's buttons take no focus of their own: here Tab goes from the
+// chart through every button, in the order they stand.
+void ChartWindow::reach_by_tab(QToolBar* bar)
+{
+    QWidget* previous = plot_;
+    for (QAction* action : bar->actions()) {
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        if (!button)
+            continue;
+        button->setFocusPolicy(Qt::TabFocus);
+        setTabOrder(previous, button);
+        previous = button;
+    }
 }
 
 // Without a window manager on X11 full screen is only a state: the window
@@ -259,72 +206,37 @@ void ChartWindow::resizeEvent(QResizeEvent* event)
         resize(normal_geometry_.size());
 }
 
-// The points whose centres stand inside the plot, whatever the zoom.
-ShownRange ChartWindow::shown_range() const
+// Laid out for the window's size first, also before it is painted.
+const NameLabels& ChartWindow::names() const
 {
-    const QRectF area = chart_->plotArea();
-    const qsizetype n = points_.size();
-    if (n == 0 || area.width() <= 0)
-        return {};
-    const double x0 = chart_->mapToPosition(QPointF(0, 0), series_).x();
-    const double slot = chart_->mapToPosition(QPointF(1, 0), series_).x() - x0;
-    if (!(slot > 0))
-        return {};
-    const auto first = std::clamp<qsizetype>(qsizetype(std::ceil((area.left() - x0) / slot - 1e-6)), 0, n);
-    const auto last = std::clamp<qsizetype>(qsizetype(std::floor((area.right() - x0) / slot + 1e-6)), -1, n - 1);
-    return {first, last, x0 + double(first) * slot, slot};
+    plot_->frame();
+    return *names_;
 }
 
-// The names take the room they need below the plot; the plot's width, and
-// so the names' slots, do not depend on it, so this settles at once.
-void ChartWindow::lay_out_labels()
+const ValueLabels& ChartWindow::values() const
 {
-    fit_score_axis();
-    const ShownRange range = shown_range();
-    const QRectF area = chart_->plotArea();
-    names_->lay_out(range, area.bottom() + axis_room, chart_->size().height() * most_name_share);
-    values_->lay_out(range);
-    QMargins margins = chart_->margins();
-    margins.setBottom(bottom_margin_ + int(std::ceil(names_->extent())));
-    if (margins != chart_->margins())
-        chart_->setMargins(margins);
+    plot_->frame();
+    return *values_;
 }
 
-// Marks at whole scores for the range shown, as many as the height holds.
-// Set anew only when they change, since new labels change the plot's width.
-void ChartWindow::fit_score_axis()
-{
-    const int most = std::max(1, int(chart_->plotArea().height() / tick_room));
-    const QList<Tick> ticks = whole_ticks(score_axis_->min(), score_axis_->max(), most);
-    if (ticks == ticks_)
-        return;
-    ticks_ = ticks;
-    for (const QString& label : score_axis_->categoriesLabels())
-        score_axis_->remove(label);
-    score_axis_->setStartValue(score_axis_->min());
-    for (const Tick& tick : ticks)
-        score_axis_->append(tick.text, tick.value);
-}
+QFont ChartWindow::name_font() const { return names().font(); }
+int ChartWindow::name_angle() const { return names().angle(); }
+QList<QRectF> ChartWindow::name_boxes() const { return names().boxes(); }
+QStringList ChartWindow::name_texts() const { return names().texts(); }
+int ChartWindow::value_pixel_size() const { return values().pixel_size(); }
+QStringList ChartWindow::value_texts() const { return values().texts(); }
+QList<QRectF> ChartWindow::value_boxes() const { return values().boxes(); }
 
-QFont ChartWindow::name_font() const { return names_->font(); }
-int ChartWindow::name_angle() const { return names_->angle(); }
-QList<QRectF> ChartWindow::name_boxes() const { return names_->boxes(); }
-QStringList ChartWindow::name_texts() const { return names_->texts(); }
-int ChartWindow::value_pixel_size() const { return values_->pixel_size(); }
-QStringList ChartWindow::value_texts() const { return values_->texts(); }
-QList<QRectF> ChartWindow::value_boxes() const { return values_->boxes(); }
-
-void ChartWindow::show_point(const QPointF& point, bool entered)
+void ChartWindow::show_point(int series, qsizetype index)
 {
-    const qsizetype i = qRound(point.x());
-    if (!entered || i < 0 || i >= points_.size()) {
+    if (series < 0 || index < 0 || index >= points_.size()) {
         QToolTip::hideText();
         return;
     }
-    const QString text = points_[i].name + QStringLiteral("：") + shown_score(points_[i].score);
+    const QString text = points_[index].name + QStringLiteral("：") + shown_score(points_[index].score);
     QToolTip::showText(QCursor::pos(), QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
                                            QStringLiteral("</p>"),
-                       view_);
+                       plot_);
 }
 
 void ChartWindow::save_picture()
@@ -333,7 +245,7 @@ void ChartWindow::save_picture()
                                                       QStringLiteral("PNG 图片 (*.png)"));
     if (path.isEmpty())
         return;
-    if (!view_->grab().save(path, "PNG"))
+    if (!plot_->grab().save(path, "PNG"))
         QMessageBox::warning(this, QStringLiteral("保存图片"), QStringLiteral("无法保存图片：") + path);
 }
 
@@ -380,7 +292,7 @@ void ChartWindow::prepare_printer(QPrinter* printer) const
 
 bool ChartWindow::print_to(QPrinter* printer)
 {
-    return print_chart(*view_, *printer);
+    return print_chart(*plot_, *printer);
 }
 
 // The printer, and with it the print system, exists only from the press on.

@@ -1,32 +1,28 @@
 #pragma once
 
 #include "chart_facility.h"
-#include "value_ticks.h"
 
 #include <QFont>
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
-class QBarCategoryAxis;
-class QCategoryAxis;
-class QChart;
-class QLineSeries;
 class QPrinter;
 class QScreen;
+class QToolBar;
 
 namespace classroom {
 
-class ChartView;
 class NameLabels;
+class PlotWidget;
 class ValueLabels;
-struct ShownRange;
 
 // The growth chart in a window of its own, sized for the class to read it:
 // one line over one category per name, the names and scores written as
 // large as they fit, a value axis fitted to the scores, a toolbar to reset
 // the view, pan, zoom, save a picture, export the table, go full screen and
-// print, and the
-// name and score of a point on hover.
+// print, each reached by Tab, and the name and score of a point on hover.
 class ChartWindow : public QWidget {
     Q_OBJECT
     // What the window writes at the moment, for those who check it.
@@ -40,6 +36,7 @@ class ChartWindow : public QWidget {
 
 public:
     ChartWindow(const QList<ChartPoint>& points, const TableHeading& heading, QScreen* screen);
+    ~ChartWindow() override;
     Q_DISABLE_COPY_MOVE(ChartWindow)
 
     QFont name_font() const;
@@ -74,25 +71,20 @@ private:
     void place_on(QScreen* screen);
     void build_chart();
     void build_toolbar();
+    void reach_by_tab(QToolBar* bar);
     void set_full_screen(bool on);
-    ShownRange shown_range() const;
-    void lay_out_labels();
-    void fit_score_axis();
-    void show_point(const QPointF& point, bool entered);
+    void show_point(int series, qsizetype index);
+    const NameLabels& names() const;
+    const ValueLabels& values() const;
     void save_picture();
     void export_dialog();
     void print();
 
     const QList<ChartPoint> points_;
     const TableHeading heading_;
-    QChart* chart_ = nullptr;
-    QLineSeries* series_ = nullptr;
-    QBarCategoryAxis* categories_ = nullptr;
-    QCategoryAxis* score_axis_ = nullptr;
-    QList<Tick> ticks_;
-    NameLabels* names_ = nullptr;
-    ValueLabels* values_ = nullptr;
-    ChartView* view_ = nullptr;
+    std::unique_ptr<NameLabels> names_;
+    std::unique_ptr<ValueLabels> values_;
+    PlotWidget* plot_ = nullptr;
     QAction* full_screen_ = nullptr;
     QWidget* export_button_ = nullptr;
     // Full screen as the window has set it: without a window manager the
@@ -101,7 +93,6 @@ private:
     QRect normal_geometry_;
     // Left full screen on Wayland: the compositor's size is still to come.
     bool own_size_pending_ = false;
-    int bottom_margin_ = 0;
 };
 
 } // namespace classroom

@@ -1,23 +1,13 @@
 #pragma once
 
+#include "shown_range.h"
+
 #include <QFont>
 #include <QStringList>
 
 #include <vector>
 
 namespace classroom {
-
-// The categories whose points stand inside the plot, from first to last,
-// one slot (the distance between two points) apart.
-struct ShownRange {
-    qsizetype first = 0;
-    qsizetype last = -1;
-    double first_x = 0;
-    double slot = 0;
-
-    bool empty() const { return last < first; }
-    double x(qsizetype i) const { return first_x + double(i - first) * slot; }
-};
 
 // The inked band of texts across their line, from above the baseline
 // (negative) to below it, in pixels.

@@ -1,37 +1,35 @@
 #pragma once
 
 #include "label_fit.h"
-
-#include <QGraphicsItem>
+#include "plot_layer.h"
 
 namespace classroom {
 
-// The names along the horizontal axis, each under its point, drawn here
-// rather than by the category axis so that every one is written (the axis
-// hides labels it finds crowded) in a font fitted to the room it has.
-class NameLabels : public QGraphicsItem {
+// The names along the horizontal axis, each under its point, written as
+// plain text in a font fitted to the room they have: side by side where
+// they fit, else upright.
+class NameLabels : public PlotLayer {
 public:
-    NameLabels(const QStringList& names, QGraphicsItem* parent);
+    explicit NameLabels(const QStringList& names);
 
-    // Fits the names of `range` to its slots, written from `top` down at
-    // most `most_extent` pixels.
-    void lay_out(const ShownRange& range, double top, double most_extent);
+    double room_below(const PlotFrame& frame) override;
+    void lay_out(const PlotFrame& frame) override;
+    void paint(QPainter& painter) const override;
 
-    // How far below `top` the names reach.
-    double extent() const { return extent_; }
     QFont font() const { return font_; }
     int angle() const { return fit_.angle; }
-    // The room each shown name takes, in table order.
+    // The room each name written takes, in table order: every shown name,
+    // or where they stand closer than a pixel, one in each pixel's width.
     QList<QRectF> boxes() const;
-    // The texts written, in table order: an upright name longer than the
+    // The texts written, in the same order: an upright name longer than the
     // room below the axis keeps its start and ends in "…".
     QStringList texts() const;
 
-    QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
 private:
+    void fit(const PlotFrame& frame);
     QString shown_text(qsizetype i) const;
+    void paint_side_by_side(QPainter& painter) const;
+    void paint_upright(QPainter& painter) const;
 
     MeasuredTexts names_;
     ShownRange range_;
@@ -39,6 +37,7 @@ private:
     QFont font_;
     double top_ = 0;
     double extent_ = 0;
+    qsizetype stride_ = 1;
 };
 
 } // namespace classroom

@@ -4,9 +4,7 @@
 #include "chart_font.h"
 #include "score_text.h"
 
-#include <QChart>
 #include <QFontMetricsF>
-#include <QLineSeries>
 #include <QPainter>
 
 #include <algorithm>
@@ -133,13 +131,11 @@ qsizetype count_written(const QList<QRectF>& boxes)
 
 } // namespace
 
-ValueLabels::ValueLabels(const QList<ChartPoint>& points, QChart* chart, QLineSeries* series)
-    : QGraphicsItem(chart), chart_(chart), series_(series), texts_(shown_scores(points), chart_font(QFont::Bold))
+ValueLabels::ValueLabels(const QList<ChartPoint>& points) : texts_(shown_scores(points), chart_font(QFont::Bold))
 {
     values_.reserve(std::size_t(points.size()));
     for (const ChartPoint& p : points)
         values_.push_back(p.value);
-    setFlag(ItemClipsToShape);
 }
 
 // The largest size at which as many scores have room as at the smallest:
@@ -147,18 +143,19 @@ ValueLabels::ValueLabels(const QList<ChartPoint>& points, QChart* chart, QLineSe
 // Points closer together than `densest_slot` pixels leave a score no room
 // clear of the markers beside it: their scores are in the hover read-out,
 // and a chart of thousands of names opens without trying them all.
-void ValueLabels::lay_out(const ShownRange& range)
+void ValueLabels::lay_out(const PlotFrame& frame)
 {
-    prepareGeometryChange();
+    const ShownRange range = shown_range(frame, texts_.size());
     range_ = range;
+    area_ = frame.area();
     boxes_.clear();
     pixel_size_ = 0;
-    if (range.empty() || chart_->plotArea().width() / double(range.last - range.first + 1) < densest_slot)
+    if (range.empty() || area_.width() / double(range.last - range.first + 1) < densest_slot)
         return;
     QList<QPointF> at;
     at.reserve(range.last - range.first + 1);
     for (qsizetype i = range.first; i <= range.last; ++i)
-        at.append(chart_->mapToPosition(QPointF(double(i), values_[std::size_t(i)]), series_));
+        at.append(frame.at(QPointF(double(i), values_[std::size_t(i)])));
     const QList<QRectF> smallest = place(smallest_value, at);
     const qsizetype most = count_written(smallest);
     if (most == 0)
@@ -177,7 +174,7 @@ void ValueLabels::lay_out(const ShownRange& range)
 // A point outside the plot (the view zoomed past it) gets no score.
 QList<QRectF> ValueLabels::place(int pixel_size, const QList<QPointF>& at) const
 {
-    const QRectF area = chart_->plotArea();
+    const QRectF& area = area_;
     const double height = QFontMetricsF(sized(chart_font(QFont::Bold), pixel_size)).height();
     Placement placement(area, at);
     QList<QRectF> boxes;
@@ -203,25 +200,22 @@ QList<QRectF> ValueLabels::boxes() const
     return boxes_;
 }
 
-QRectF ValueLabels::boundingRect() const
-{
-    return chart_->plotArea();
-}
-
-void ValueLabels::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void ValueLabels::paint(QPainter& painter) const
 {
     if (pixel_size_ == 0)
         return;
-    painter->setFont(sized(chart_font(QFont::Bold), pixel_size_));
-    painter->setPen(label_color);
+    painter.save();
+    painter.setFont(sized(chart_font(QFont::Bold), pixel_size_));
+    painter.setPen(label_color);
     // A line that runs under a score does not break up its digits.
     const QColor backing(255, 255, 255, 200);
     for (qsizetype k = 0; k < boxes_.size(); ++k) {
         if (boxes_[k].isEmpty())
             continue;
-        painter->fillRect(boxes_[k], backing);
-        painter->drawText(boxes_[k], Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, texts_.text(range_.first + k));
+        painter.fillRect(boxes_[k], backing);
+        painter.drawText(boxes_[k], Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, texts_.text(range_.first + k));
     }
+    painter.restore();
 }
 
 } // namespace classroom

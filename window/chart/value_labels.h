@@ -2,11 +2,7 @@
 
 #include "chart_facility.h"
 #include "label_fit.h"
-
-#include <QGraphicsItem>
-
-class QChart;
-class QLineSeries;
+#include "plot_layer.h"
 
 namespace classroom {
 
@@ -16,11 +12,12 @@ namespace classroom {
 // point, below it or on a slant beside it, clear of the other scores and of
 // the markers, and if it can be of the line through its point; one without
 // room is left to the hover read-out.
-class ValueLabels : public QGraphicsItem {
+class ValueLabels : public PlotLayer {
 public:
-    ValueLabels(const QList<ChartPoint>& points, QChart* chart, QLineSeries* series);
+    explicit ValueLabels(const QList<ChartPoint>& points);
 
-    void lay_out(const ShownRange& range);
+    void lay_out(const PlotFrame& frame) override;
+    void paint(QPainter& painter) const override;
 
     // 0 while no score is written.
     int pixel_size() const { return pixel_size_; }
@@ -29,17 +26,13 @@ public:
     QStringList texts() const;
     QList<QRectF> boxes() const;
 
-    QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
 private:
     QList<QRectF> place(int pixel_size, const QList<QPointF>& at) const;
 
-    QChart* chart_;
-    QLineSeries* series_;
     std::vector<double> values_;
     MeasuredTexts texts_;
     ShownRange range_;
+    QRectF area_;
     int pixel_size_ = 0;
     QList<QRectF> boxes_;
 };

@@ -43,6 +43,14 @@ QString tick_text(double multiple, const Step& step)
 
 } // namespace
 
+ScoreRange rounded_out(double low, double high)
+{
+    if (!(high > low) || !std::isfinite(high - low))
+        return {low, high};
+    const double size = step_for((high - low) / 4).size();
+    return {std::floor(low / size) * size, std::ceil(high / size) * size};
+}
+
 QList<Tick> whole_ticks(double low, double high, int most)
 {
     if (!(high > low) || !std::isfinite(high - low) || most < 1)

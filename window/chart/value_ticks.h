@@ -18,4 +18,12 @@ struct Tick {
 // each read as a whole number, digit for digit.
 QList<Tick> whole_ticks(double low, double high, int most);
 
+// The range from `low` to `high` rounded out to the marks of a step that
+// gives it about four: room above the highest point and below the lowest.
+struct ScoreRange {
+    double low = 0;
+    double high = 0;
+};
+ScoreRange rounded_out(double low, double high);
+
 } // namespace classroom
