@@ -43,8 +43,8 @@ private slots:
         chart = facility.create_chart_window(points, {}, QGuiApplication::primaryScreen());
         chart->show();
         chart->activateWindow();
-        // A busy machine may take long to show a window; nothing here waits
-        // for a time.
+        // Each wait ends at its event; the minute is a bound for a busy
+        // machine.
         QVERIFY(QTest::qWaitForWindowActive(chart, 60000));
         plot = chart->findChild<QWidget*>(QStringLiteral("plot"));
         QVERIFY(plot);

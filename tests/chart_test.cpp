@@ -355,6 +355,13 @@ private:
     const bool full_screen_;
 };
 
+// An X server without a window manager (tests/under_xvfb.sh) never answers
+// a change to full screen: the cases that wait for that answer skip there.
+bool full_screen_is_answered()
+{
+    return qEnvironmentVariableIsEmpty("CHENGZHANG_NO_WINDOW_MANAGER");
+}
+
 // Goes full screen or back through `toggle`, waits for the window system's
 // answer and has everything after it handled (the size it brings, the
 // window's own size taken back). The geometry then, none without an answer.
@@ -600,6 +607,8 @@ private slots:
     // itself; 全屏 takes the whole screen and gives the window its size back.
     void sizes_itself_from_the_main_windows_screen()
     {
+        if (!full_screen_is_answered())
+            QSKIP("no window manager answers full screen here");
         QFETCH(QSize, screen);
         QFETCH(QRect, expected);
         QScreen* on = screen_sized(screen);
@@ -629,6 +638,8 @@ private slots:
     // has taken the screen's size (no window manager keeps it there).
     void leaves_full_screen_at_its_own_size()
     {
+        if (!full_screen_is_answered())
+            QSKIP("no window manager answers full screen here");
         QFETCH(QString, enter);
         QFETCH(QString, leave);
         if (!windows_can_be_activated() && (enter != QStringLiteral("全屏") || leave != QStringLiteral("全屏")))
@@ -658,6 +669,8 @@ private slots:
     // at its own size, never smaller by its title bar and frame.
     void keeps_its_size_through_full_screen_again_and_again()
     {
+        if (!full_screen_is_answered())
+            QSKIP("no window manager answers full screen here");
         if (!put_main_window_on(QSize(1280, 800)))
             QSKIP("no screen of this size");
         QVERIFY(press_chart([&](QWidget* chart) {
@@ -1056,8 +1069,9 @@ int main(int argc, char** argv)
         {"name": "wide", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96},
         {"name": "projector", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})");
     screens.flush();
-    // Under a Weston of its own (tests/under_weston.sh) its one output.
-    if (qgetenv("QT_QPA_PLATFORM") != "wayland")
+    // Under a Weston or an Xvfb of its own (tests/under_weston.sh,
+    // tests/under_xvfb.sh) its one output.
+    if (qgetenv("QT_QPA_PLATFORM") != "wayland" && qgetenv("QT_QPA_PLATFORM") != "xcb")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     ChartTest test;
