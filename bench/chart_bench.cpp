@@ -14,7 +14,6 @@
 //   chart_bench --benchmark_filter='Paint|Zoom|Pan'
 #include "module_loader.h"
 #include "chart_facility.h"
-#include "sheet_facility.h"
 #include "chart_points.h"
 #include "program.h"
 
@@ -106,7 +105,7 @@ void BM_LaterPress(benchmark::State& state) { press(state, false); }
 QWidget* open_chart()
 {
     auto& facility = *qobject_cast<ChartFacility*>(&module_instance(Module::chart, ChartFacility_iid));
-    QWidget* chart = facility.create_chart_window(chart_points(), table_heading(), nullptr);
+    QWidget* chart = facility.create_chart_window(chart_points(), table_heading(), nullptr, export_through_sheets);
     chart->setGeometry(64, 40, 1152, 720);
     chart->show();
     if (!QTest::qWaitForWindowExposed(chart))
@@ -194,7 +193,7 @@ void BM_PanFrame(benchmark::State& state)
 void export_as(benchmark::State& state, const char* suffix)
 {
     fill_table(std::size_t(state.range(0)));
-    auto& facility = *qobject_cast<SheetFacility*>(&module_instance(Module::sheets, SheetFacility_iid));
+    SheetFacility& facility = sheet_facility();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("成绩.") + QLatin1String(suffix));
     for (auto _ : state) {

@@ -7,7 +7,6 @@
 #include "failure_words.h"
 #include "program.h"
 #include "score_file.h"
-#include "sheet_facility.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,8 +73,7 @@ int export_to(const QString& path, const std::optional<QString>& class_id)
         return fail_before_export(start_up_failure_words(e));
     }
     try {
-        auto* sheets = qobject_cast<SheetFacility*>(&module_instance(Module::sheets, SheetFacility_iid));
-        const QString failure = sheets->export_table(chart_points(), table_heading(), target);
+        const QString failure = sheet_facility().export_table(chart_points(), table_heading(), target);
         if (!failure.isEmpty())
             return fail(failure);
         if (!found)

@@ -10,6 +10,15 @@
 
 namespace classroom {
 
+std::optional<SheetFormat> format_of(const QString& path)
+{
+    if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        return SheetFormat::xlsx;
+    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        return SheetFormat::csv;
+    return std::nullopt;
+}
+
 namespace {
 
 mpz_class score_of(const QString& score)

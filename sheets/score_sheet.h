@@ -15,6 +15,12 @@ class QDate;
 
 namespace classroom {
 
+enum class SheetFormat { xlsx, csv };
+
+// The format that a file name's suffix asks for, ignoring case; nothing for
+// another suffix or none.
+std::optional<SheetFormat> format_of(const QString& path);
+
 // The name an export offers: 成长记录-<class, else 成长记录>-<YYYY-MM-DD>.xlsx.
 QString export_file_name(const TableHeading& heading, const QDate& date);
 

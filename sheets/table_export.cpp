@@ -7,6 +7,7 @@
 #include "score_file.h"
 #include "sheet_error.h"
 #include "work_folder.h"
+#include "score_sheet.h"
 #include "xlsx_writer.h"
 
 #include <QDate>
@@ -99,15 +100,6 @@ void write_beside(const std::string& target, const QByteArray& bytes)
 }
 
 } // namespace
-
-std::optional<SheetFormat> format_of(const QString& path)
-{
-    if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        return SheetFormat::xlsx;
-    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-        return SheetFormat::csv;
-    return std::nullopt;
-}
 
 void write_sheet_file(const QList<ChartPoint>& points, const TableHeading& heading, const QDate& date,
                   const QString& path)

@@ -5,17 +5,9 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 class QDate;
 
 namespace classroom {
-
-enum class SheetFormat { xlsx, csv };
-
-// The format that a file name's suffix asks for, ignoring case; nothing for
-// another suffix or none.
-std::optional<SheetFormat> format_of(const QString& path);
 
 // Writes the table at `path` in the format of its suffix: to a new file in
 // the same folder, flushed to disk, then renamed over `path`, so a failure

@@ -40,7 +40,7 @@ private slots:
         QList<ChartPoint> points;
         for (int i = 0; i < 12; ++i)
             points.append({QStringLiteral("生%1").arg(i), QString::number(i * 7 % 10), double(i * 7 % 10)});
-        chart = facility.create_chart_window(points, {}, QGuiApplication::primaryScreen());
+        chart = facility.create_chart_window(points, {}, QGuiApplication::primaryScreen(), export_through_sheets);
         chart->show();
         chart->activateWindow();
         // Each wait ends at its event; the minute is a bound for a busy

@@ -29,7 +29,8 @@ const QByteArray points_csv = "\xEF\xBB\xBF序号,姓名,分数,名次\r\n1,张�
 
 QWidget* open_chart(const TableHeading& heading)
 {
-    QWidget* chart = chart_facility().create_chart_window(points, heading, QGuiApplication::primaryScreen());
+    QWidget* chart = chart_facility().create_chart_window(points, heading, QGuiApplication::primaryScreen(),
+                                                         export_through_sheets);
     chart->show();
     return chart;
 }
@@ -121,6 +122,19 @@ class ExportWindowTest : public QObject {
     }
 
 private slots:
+    // Before any export of this process: the chart window comes without
+    // the workbook library, which its first export loads with the sheets
+    // module.
+    void loads_the_workbook_library_only_to_export()
+    {
+        QWidget* chart = open_chart({});
+        QVERIFY(!read_file(QStringLiteral("/proc/self/maps")).contains("libxlsxwriter"));
+        QVERIFY(export_to(chart, out_.filePath(QStringLiteral("first.xlsx"))));
+        const QByteArray maps = read_file(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.contains("libxlsxwriter"));
+        QVERIFY(maps.contains("chengzhang-sheets"));
+    }
+
     void initTestCase()
     {
         QVERIFY(home_.isValid() && out_.isValid());

@@ -37,7 +37,7 @@ void zongcj()
     run_action("zongcj", anniu4, [] {
         write_listing(scores::chart_listing(chengji));
         ChartFacility& facility = chart_facility();
-        show_and_wait(facility.create_chart_window(chart_points(), table_heading(), window->screen()));
+        show_and_wait(facility.create_chart_window(chart_points(), table_heading(), window->screen(), export_through_sheets));
     });
 }
 

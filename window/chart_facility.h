@@ -8,23 +8,33 @@
 #include <QList>
 #include <QtPlugin>
 
+#include <functional>
+
 class QScreen;
 class QWidget;
 
 namespace classroom {
+
+// How a chart window exports its table: the points written at `path`
+// (.xlsx or .csv by its suffix); the teacher's words for a failure, empty
+// when written. The program does it through the sheets module, loaded at
+// the first export, so that the chart module carries no workbook library.
+using TableExport =
+    std::function<QString(const QList<ChartPoint>& points, const TableHeading& heading, const QString& path)>;
 
 class ChartFacility {
 public:
     virtual ~ChartFacility() = default;
 
     // A new top-level chart window, not yet shown, holding its own copy of
-    // the points and sized for `screen` (the main window's). It deletes
-    // itself when closed and emits the signal closed() as it closes.
+    // the points and sized for `screen` (the main window's); its 导出表格…
+    // goes through `export_table`. It deletes itself when closed and emits
+    // the signal closed() as it closes.
     virtual QWidget* create_chart_window(const QList<ChartPoint>& points, const TableHeading& heading,
-                                         QScreen* screen) = 0;
+                                         QScreen* screen, TableExport export_table) = 0;
 };
 
 } // namespace classroom
 
-#define ChartFacility_iid "org.chengzhang.ChartFacility/4"
+#define ChartFacility_iid "org.chengzhang.ChartFacility/5"
 Q_DECLARE_INTERFACE(classroom::ChartFacility, ChartFacility_iid)

@@ -1,9 +1,12 @@
 #include "module_loader.h"
 
+#include "failure_words.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QPluginLoader>
 
+#include <exception>
 #include <map>
 #include <memory>
 
@@ -57,6 +60,20 @@ QObject& module_instance(Module module, const char* iid)
 ChartFacility& chart_facility()
 {
     return *qobject_cast<ChartFacility*>(&module_instance(Module::chart, ChartFacility_iid));
+}
+
+SheetFacility& sheet_facility()
+{
+    return *qobject_cast<SheetFacility*>(&module_instance(Module::sheets, SheetFacility_iid));
+}
+
+QString export_through_sheets(const QList<ChartPoint>& points, const TableHeading& heading, const QString& path)
+{
+    try {
+        return sheet_facility().export_table(points, heading, path);
+    } catch (const std::exception& e) {
+        return action_failure_words(e);
+    }
 }
 
 } // namespace classroom

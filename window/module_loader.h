@@ -2,6 +2,7 @@
 
 #include "chart_facility.h"
 #include "failures.h"
+#include "sheet_facility.h"
 
 #include <QString>
 
@@ -25,5 +26,14 @@ QObject& module_instance(Module module, const char* iid);
 
 // The chart module, loaded at the first press of "成长看得见".
 ChartFacility& chart_facility();
+
+// The sheets module, loaded at the first export (the command's or the
+// chart window's).
+SheetFacility& sheet_facility();
+
+// The points written at `path` through the sheets module: the teacher's
+// words for a failure (the module's own, or why it could not be loaded),
+// empty when written. What chart windows export with.
+QString export_through_sheets(const QList<ChartPoint>& points, const TableHeading& heading, const QString& path);
 
 } // namespace classroom

@@ -5,9 +5,9 @@
 namespace classroom {
 
 QWidget* ChartPlugin::create_chart_window(const QList<ChartPoint>& points, const TableHeading& heading,
-                                          QScreen* screen)
+                                          QScreen* screen, TableExport export_table)
 {
-    return new ChartWindow(points, heading, screen);
+    return new ChartWindow(points, heading, screen, std::move(export_table));
 }
 
 } // namespace classroom

@@ -11,7 +11,6 @@
 #include "plot_widget.h"
 #include "score_sheet.h"
 #include "score_text.h"
-#include "table_export.h"
 #include "value_labels.h"
 #include "value_ticks.h"
 
@@ -79,8 +78,9 @@ DataRange home_of(const QList<ChartPoint>& points)
 
 } // namespace
 
-ChartWindow::ChartWindow(const QList<ChartPoint>& points, const TableHeading& heading, QScreen* screen)
-    : points_(points), heading_(heading)
+ChartWindow::ChartWindow(const QList<ChartPoint>& points, const TableHeading& heading, QScreen* screen,
+                         TableExport export_table)
+    : points_(points), heading_(heading), export_table_(std::move(export_table))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("成长看得见"));
@@ -274,11 +274,9 @@ void ChartWindow::export_dialog()
 
 bool ChartWindow::export_to(const QString& path)
 {
-    try {
-        write_sheet_file(points_, heading_, QDate::currentDate(), path);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "cannot export the table to" << path << ":" << e.what();
-        show_notice(export_button_, export_failure_words(e, path));
+    const QString failure = export_table_(points_, heading_, path);
+    if (!failure.isEmpty()) {
+        show_notice(export_button_, failure);
         return false;
     }
     show_notice(export_button_, exported_words(path), NoticeTone::calm);

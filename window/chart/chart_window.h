@@ -35,7 +35,8 @@ class ChartWindow : public QWidget {
     Q_PROPERTY(QList<QRectF> value_boxes READ value_boxes)
 
 public:
-    ChartWindow(const QList<ChartPoint>& points, const TableHeading& heading, QScreen* screen);
+    ChartWindow(const QList<ChartPoint>& points, const TableHeading& heading, QScreen* screen,
+                TableExport export_table);
     ~ChartWindow() override;
     Q_DISABLE_COPY_MOVE(ChartWindow)
 
@@ -82,6 +83,7 @@ private:
 
     const QList<ChartPoint> points_;
     const TableHeading heading_;
+    const TableExport export_table_;
     std::unique_ptr<NameLabels> names_;
     std::unique_ptr<ValueLabels> values_;
     PlotWidget* plot_ = nullptr;
