@@ -6,6 +6,7 @@
 // counts the tries another holder turned away; an executable of its own,
 // so that no other test goes through it.
 #include "lesson_save.h"
+#include "interposed_calls.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,6 @@ int folder_flock_error = 0;
 int folder_flock_calls = 0;
 std::atomic<int> folder_flock_refusals = 0;  // tries that found the folder held
 
-bool is_folder(int fd)
-{
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 struct LockCase {
     const char* what;
     int errnum;
@@ -62,13 +57,13 @@ class FolderLockRefused : public ::testing::TestWithParam<LockCase> {};
 
 extern "C" int flock(int fd, int operation)
 {
-    using Flock = int (*)(int, int);
-    if (folder_flock_error && is_folder(fd)) {
+    if (folder_flock_error && testing_support::is_folder(fd)) {
         ++folder_flock_calls;
         errno = folder_flock_error;
         return -1;
     }
-    const int done = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"))(fd, operation);
+    static const auto next = testing_support::real_call<int (*)(int, int)>("flock");
+    const int done = next(fd, operation);
     if (done != 0 && errno == EWOULDBLOCK)
         ++folder_flock_refusals;
     return done;

@@ -5,6 +5,7 @@
 #include "combined_notice.h"
 #include "error.h"
 #include "failure_words.h"
+#include "interposed_calls.h"
 #include "lesson_save.h"
 #include "notice.h"
 #include "program.h"
@@ -35,14 +36,13 @@ FailingSync failing_sync = FailingSync::none;
 
 extern "C" int fsync(int fd)
 {
-    struct stat st {};
-    const FailingSync kind = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? FailingSync::folder : FailingSync::file;
+    const FailingSync kind = testing_support::is_folder(fd) ? FailingSync::folder : FailingSync::file;
     if (failing_sync == kind) {
         failing_sync = FailingSync::none;
         errno = EIO;
         return -1;
     }
-    static const auto next = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    static const auto next = testing_support::real_call<int (*)(int)>("fsync");
     return next(fd);
 }
 

@@ -8,6 +8,7 @@
 #include "error.h"
 #include "saving_name.h"
 #include "score_file.h"
+#include "interposed_calls.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@
 #include <vector>
 
 using namespace scores;
+using testing_support::creates_file;
+using testing_support::is_folder;
+using testing_support::real_call;
 using testing_support::date_back;
 using testing_support::entries_of;
 using testing_support::numbered_table;
@@ -74,35 +78,23 @@ void stop_if(const char* call, bool after)
         stop_here();
 }
 
-template <class Function>
-Function real(const char* name)
-{
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-bool is_folder(int fd)
-{
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 } // namespace
 
 extern "C" {
 
 int open(const char* path, int flags, ...)
 {
+    const bool creates = creates_file(flags);
     mode_t mode = 0;
-    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+    if (creates) {
         va_list args;
         va_start(args, flags);
         mode = mode_t(va_arg(args, int));
         va_end(args);
     }
-    const bool creates = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
     if (creates)
         stop_if("create", false);
-    static const auto next = real<int (*)(const char*, int, ...)>("open");
+    static const auto next = real_call<int (*)(const char*, int, ...)>("open");
     const int fd = next(path, flags, mode);
     if (creates)
         stop_if("create", true);
@@ -112,7 +104,7 @@ int open(const char* path, int flags, ...)
 // Part way through: that share of the bytes written, as a short write.
 ssize_t write(int fd, const void* data, size_t size)
 {
-    static const auto next = real<ssize_t (*)(int, const void*, size_t)>("write");
+    static const auto next = real_call<ssize_t (*)(int, const void*, size_t)>("write");
     if (fd == stop_at.report)
         return next(fd, data, size);
     const Moment* m = stop_at.moment;
@@ -130,7 +122,7 @@ int fsync(int fd)
 {
     const char* call = is_folder(fd) ? "sync folder" : "sync file";
     stop_if(call, false);
-    static const auto next = real<int (*)(int)>("fsync");
+    static const auto next = real_call<int (*)(int)>("fsync");
     const int result = next(fd);
     stop_if(call, true);
     return result;
@@ -139,7 +131,7 @@ int fsync(int fd)
 int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) noexcept
 {
     stop_if("link", false);
-    static const auto next = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    static const auto next = real_call<int (*)(int, const char*, int, const char*, int)>("linkat");
     const int result = next(from_dir, from, to_dir, to, flags);
     stop_if("link", true);
     return result;
@@ -148,7 +140,7 @@ int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags
 int rename(const char* from, const char* to) noexcept
 {
     stop_if("rename", false);
-    static const auto next = real<int (*)(const char*, const char*)>("rename");
+    static const auto next = real_call<int (*)(const char*, const char*)>("rename");
     const int result = next(from, to);
     stop_if("rename", true);
     return result;

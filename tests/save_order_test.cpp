@@ -5,6 +5,7 @@
 #include "lesson_save.h"
 #include "score_file.h"
 #include "score_stream.h"
+#include "interposed_calls.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,9 @@
 #include <vector>
 
 using namespace scores;
+using testing_support::creates_file;
+using testing_support::is_folder;
+using testing_support::real_call;
 using testing_support::access_acl_of;
 using testing_support::Failure;
 using testing_support::failure_of;
@@ -79,18 +83,6 @@ bool note_and_fail(const std::string& call)
     return false;
 }
 
-template <class Function>
-Function real(const char* name)
-{
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-bool is_folder(int fd)
-{
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Tries the lock another copy's clean-up of stale saves would take, through
 // an open of its own, and notes whether the file was locked against it.
 void probe_lock(const std::string& file)
@@ -115,7 +107,7 @@ extern "C" {
 int open(const char* path, int flags, ...)
 {
     mode_t mode = 0;
-    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+    if (creates_file(flags)) {
         va_list args;
         va_start(args, flags);
         mode = mode_t(va_arg(args, int));
@@ -133,7 +125,7 @@ int open(const char* path, int flags, ...)
     } else if ((flags & O_CREAT) && note_and_fail(std::string("create named") + bits)) {
         return -1;
     }
-    static const auto next = real<int (*)(const char*, int, ...)>("open");
+    static const auto next = real_call<int (*)(const char*, int, ...)>("open");
     return next(path, flags, mode);
 }
 
@@ -144,7 +136,7 @@ ssize_t write(int fd, const void* data, size_t size)
         probe_lock("/proc/self/fd/" + std::to_string(fd));
     if (fd > 2 && note_and_fail("write"))
         return errno ? -1 : 0;
-    static const auto next = real<ssize_t (*)(int, const void*, size_t)>("write");
+    static const auto next = real_call<ssize_t (*)(int, const void*, size_t)>("write");
     return next(fd, data, size);
 }
 
@@ -152,7 +144,7 @@ int fsync(int fd)
 {
     if (note_and_fail(is_folder(fd) ? "sync folder" : "sync file"))
         return -1;
-    static const auto next = real<int (*)(int)>("fsync");
+    static const auto next = real_call<int (*)(int)>("fsync");
     return next(fd);
 }
 
@@ -160,7 +152,7 @@ int fchown(int fd, uid_t owner, gid_t group) noexcept
 {
     if (note_and_fail("chown"))
         return -1;
-    static const auto next = real<int (*)(int, uid_t, gid_t)>("fchown");
+    static const auto next = real_call<int (*)(int, uid_t, gid_t)>("fchown");
     return next(fd, owner, group);
 }
 
@@ -168,7 +160,7 @@ int fchmod(int fd, mode_t mode) noexcept
 {
     if (note_and_fail("chmod"))
         return -1;
-    static const auto next = real<int (*)(int, mode_t)>("fchmod");
+    static const auto next = real_call<int (*)(int, mode_t)>("fchmod");
     return next(fd, mode);
 }
 
@@ -176,7 +168,7 @@ int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags
 {
     if (note_and_fail("link"))
         return -1;
-    static const auto next = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    static const auto next = real_call<int (*)(int, const char*, int, const char*, int)>("linkat");
     return next(from_dir, from, to_dir, to, flags);
 }
 
@@ -187,7 +179,7 @@ int rename(const char* from, const char* to) noexcept
     const bool after = s.fault_after_effect;
     if (!after && note_and_fail("rename"))
         return -1;
-    static const auto next = real<int (*)(const char*, const char*)>("rename");
+    static const auto next = real_call<int (*)(const char*, const char*)>("rename");
     const int done = next(from, to);
     if (!after || done != 0 || !note_and_fail("rename"))
         return done;
@@ -202,7 +194,7 @@ int fsetxattr(int fd, const char* name, const void* value, size_t size, int flag
 {
     if (note_and_fail("set acl"))
         return -1;
-    static const auto next = real<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
+    static const auto next = real_call<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
     return next(fd, name, value, size, flags);
 }
 
@@ -210,7 +202,7 @@ int fremovexattr(int fd, const char* name) noexcept
 {
     if (note_and_fail("drop acl"))
         return -1;
-    static const auto next = real<int (*)(int, const char*)>("fremovexattr");
+    static const auto next = real_call<int (*)(int, const char*)>("fremovexattr");
     return next(fd, name);
 }
 
@@ -218,7 +210,7 @@ int fallocate(int fd, int mode, off_t offset, off_t length)
 {
     if (note_and_fail("reserve"))
         return -1;
-    static const auto next = real<int (*)(int, int, off_t, off_t)>("fallocate");
+    static const auto next = real_call<int (*)(int, int, off_t, off_t)>("fallocate");
     return next(fd, mode, offset, length);
 }
 
@@ -226,7 +218,7 @@ int ftruncate(int fd, off_t length) noexcept
 {
     if (note_and_fail("cut"))
         return -1;
-    static const auto next = real<int (*)(int, off_t)>("ftruncate");
+    static const auto next = real_call<int (*)(int, off_t)>("ftruncate");
     return next(fd, length);
 }
 
