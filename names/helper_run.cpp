@@ -1,5 +1,7 @@
 #include "helper_run.h"
 
+#include "posix_file.h"
+
 #include <QFile>
 
 #include <array>
@@ -25,18 +27,6 @@ qint64 now_ms()
     ::clock_gettime(CLOCK_MONOTONIC, &t);
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
-
-// A file descriptor closed on every way out.
-struct Fd {
-    int fd = -1;
-    ~Fd() { reset(); }
-    void reset()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-};
 
 // Started with a clean signal mask and default handlers: the helper must
 // not inherit the window's blocked or ignored signals.
@@ -90,23 +80,23 @@ HelperRun run_helper(const QString& program, const QString& argument, int second
         run.status = errno;
         return run;
     }
-    Fd out{pipe_fds[0]};
-    Fd in{pipe_fds[1]};
+    scores::FileDescriptor out(pipe_fds[0]);
+    scores::FileDescriptor in(pipe_fds[1]);
     pid_t pid = 0;
-    if (const int error = spawn(QFile::encodeName(program), QFile::encodeName(argument), in.fd, pid); error != 0) {
+    if (const int error = spawn(QFile::encodeName(program), QFile::encodeName(argument), in.get(), pid); error != 0) {
         run.status = error;
         return run;
     }
-    in.reset();
+    in.reset(-1);
     // glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage.
-    Fd exited{int(::syscall(SYS_pidfd_open, pid, 0))};
+    const scores::FileDescriptor exited(int(::syscall(SYS_pidfd_open, pid, 0)));
     // Until the output ends and the helper has exited, or time is up.
     run.end = HelperRun::End::exited;
     const qint64 end = now_ms() + qint64(seconds) * 1000;
     // Without a pidfd (an old kernel) the end of the output is the end.
-    bool dead = exited.fd < 0;
-    while ((out.fd >= 0 || !dead) && run.end == HelperRun::End::exited) {
-        std::array<pollfd, 2> ready{pollfd{out.fd, POLLIN, 0}, pollfd{dead ? -1 : exited.fd, POLLIN, 0}};
+    bool dead = exited.get() < 0;
+    while ((out.get() >= 0 || !dead) && run.end == HelperRun::End::exited) {
+        std::array<pollfd, 2> ready{pollfd{out.get(), POLLIN, 0}, pollfd{dead ? -1 : exited.get(), POLLIN, 0}};
         const qint64 left = end - now_ms();
         const int polled = left > 0 ? ::poll(ready.data(), ready.size(), int(left)) : 0;
         if (polled < 0 && errno == EINTR)
@@ -115,8 +105,8 @@ HelperRun run_helper(const QString& program, const QString& argument, int second
             run.end = HelperRun::End::timed_out;
             break;
         }
-        if (ready[0].revents != 0 && !read_some(out.fd, run, most))
-            out.reset();
+        if (ready[0].revents != 0 && !read_some(out.get(), run, most))
+            out.reset(-1);
         dead = dead || ready[1].revents != 0;
     }
     if (run.end != HelperRun::End::exited)
