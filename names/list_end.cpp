@@ -22,13 +22,13 @@ bool is_after_list(const QString& text, bool in_names_column)
 
 QString after_list_note(const QString& text)
 {
-    return QStringLiteral("“%1”在名字下面，是名单末尾的合计、签名或备注，不算名字").arg(text);
+    return QStringLiteral("“%1”在名字下面，是名单末尾的合计、签名或备注，不算名字").arg(quoted(text));
 }
 
 QString within_list_cause(const QString& text, const QString& here)
 {
     return here + QStringLiteral("“%1”像是合计、签名或备注，不像名字（名字里没有冒号，也不以“合计”“备注”这些词开头）；"
-                                 "请改好%2，或把它移到名单下面").arg(text, here);
+                                 "请改好%2，或把它移到名单下面").arg(quoted(text), here);
 }
 
 } // namespace names

@@ -10,7 +10,8 @@ namespace names {
 // name (平 is a surname), so only outside the names columns is it a label.
 bool is_after_list(const QString& text, bool in_names_column);
 
-// The note of such a row or line, given its text.
+// The note of such a row or line, given its text (quoted short, as every
+// note and fault quotes a cell).
 QString after_list_note(const QString& text);
 
 // The fault of such a text among the names, where it is no end of the list

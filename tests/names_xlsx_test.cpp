@@ -218,6 +218,12 @@ TEST(NamesFromWorkbooks, QuoteNoMoreOfACellThanAFewDozenCharacters)
         {"a title of 1000 characters", {title, "姓名", digits.substr(0, 3)},
          {"名单.xlsx:第 3 行: 这一格是数字“777”，不是名字"},
          {"名单.xlsx:第 1 行: “" + QString(32, 'T') + "……”在名字上面，是标题，不算名字"}},
+        {"a total of 1000 characters below the names", {"姓名", "张三", "合计" + std::string(998, 'x')}, {},
+         {"名单.xlsx:第 3 行: “合计" + QString(30, 'x') + "……”在名字下面，是名单末尾的合计、签名或备注，不算名字"}},
+        {"a remark of 1000 characters among the names", {"姓名", "备注" + std::string(998, 'x'), "张三"},
+         {"名单.xlsx:第 2 行: 这一格“备注" + QString(30, 'x') +
+          "……”像是合计、签名或备注，不像名字（名字里没有冒号，也不以“合计”“备注”这些词开头）；请改好这一格，或把它移到名单下面"},
+         {}},
     };
     TempDir dir;
     for (const auto& c : cases) {
