@@ -1,0 +1,79 @@
+#pragma once
+
+// The history as the growth views and the export read it: every award of
+// every lesson of the folder once, with its lesson and whether it counts.
+
+#include "award.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace history {
+
+enum class AwardState : std::uint8_t {
+    counted,    // in the scores (saved), or in the running lesson
+    set_aside,  // the teacher chose "不要了" for its lesson
+    unsaved,    // a lost lesson not yet taken back or set aside
+};
+
+struct LessonAward {
+    Award award;
+    QString lesson;        // the id of the lesson that recorded it
+    AwardState state = AwardState::counted;
+};
+
+struct History {
+    // Each name's total before its first recorded award, from the earliest
+    // lesson header that lists it (a name no header lists started at 0).
+    QList<StartTotal> first_totals;
+    QList<LessonAward> awards;      // oldest first
+    QList<DamagedLine> damaged;     // skipped lines, for the note
+};
+
+// Reads every record of `folder` (the running lesson's too, by its id).
+History read_history(const QString& folder, const QString& running_lesson);
+// The same from records already read (tests, the export of a folder).
+History history_of(const QList<RecordFile>& records, const QString& running_lesson);
+
+// "成长": a student's total at the end of each day with lessons.
+struct GrowthDay {
+    QDate day;
+    QString total;         // decimal
+    QString day_points;    // decimal: that day's counted points
+};
+struct GrowthLine {
+    QString name;
+    QList<GrowthDay> days; // every day with lessons, from the first
+};
+// One line a name, in the order names first appear (first totals, then awards).
+QList<GrowthLine> growth_by_day(const History& history);
+
+// "明细": the awards of a period, newest first, and each name's sum there.
+enum class Period : std::uint8_t { today, this_week, this_month, this_term, all };
+// The first day of `period` around `today`: weeks begin on Monday, terms
+// on 1 February and 1 September.
+QDate period_start(Period period, QDate today);
+QList<LessonAward> awards_in(const History& history, Period period, QDate today);
+struct PeriodSum {
+    QString name;
+    QString sum;           // decimal, counted awards only
+};
+QList<PeriodSum> sums_in(const QList<LessonAward>& awards);
+
+// "每周" of the export: one column a week with lessons.
+struct WeekCell {
+    QString earned;        // decimal: counted points that week
+    QString total;         // decimal: the total at the week's end
+};
+struct WeekRow {
+    QString name;
+    QList<WeekCell> weeks;
+};
+struct WeeklyTable {
+    QList<QDate> mondays;  // the weeks with lessons, oldest first
+    QList<WeekRow> rows;
+};
+WeeklyTable weekly_table(const History& history);
+
+} // namespace history
