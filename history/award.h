@@ -13,10 +13,23 @@
 
 namespace history {
 
-// One accepted "记录".
+// A moment as the computer's clock gave it: the instant and the local
+// time's offset from UTC then. Kept small: a term's history holds a
+// million of them.
+struct Moment {
+    std::int64_t utc_msecs = 0;     // since 1970-01-01T00:00:00Z
+    std::int32_t offset_seconds = 0;
+
+    QDateTime local() const;        // that local time, with its offset
+    static Moment of(const QDateTime& time);
+    static Moment now();
+    friend bool operator==(const Moment&, const Moment&) = default;
+};
+
+// One accepted "记录". Equal names, points and totals share their text.
 struct Award {
     std::uint64_t number = 0;  // its place in its lesson, from 1
-    QDateTime moment;          // local time, with the UTC offset it had then
+    Moment moment;
     QString name;              // exactly as in the lucky-star field
     QString points;            // decimal, as the add-points rule read them
     QString total;             // decimal: the name's total after it, as the label showed it
@@ -29,7 +42,7 @@ using StartTotal = std::pair<QString, QString>;  // name, decimal total
 // program still runs, and where the scores stood when it began.
 struct LessonHeader {
     QString id;                 // the record file's name without its suffix
-    QDateTime started;
+    Moment started;
     QString computer;           // the host name
     QString boot;               // the system's boot id: a process number of another boot is no proof of life
     std::int64_t process = 0;   // the process number
@@ -51,7 +64,7 @@ struct Mark {
         set_aside,    // the teacher chose "不要了" in lesson `detail`
     };
     Kind kind = Kind::saved;
-    QDateTime moment;
+    Moment moment;
     QString detail;
 };
 

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace history {
 
@@ -19,11 +20,12 @@ enum class AwardState : std::uint8_t {
 
 struct LessonAward {
     Award award;
-    QString lesson;        // the id of the lesson that recorded it
+    std::int32_t lesson = 0;   // the index in History::lessons of the lesson that recorded it
     AwardState state = AwardState::counted;
 };
 
 struct History {
+    QStringList lessons;            // the lessons' ids
     // Each name's total before its first recorded award, from the earliest
     // lesson header that lists it (a name no header lists started at 0).
     QList<StartTotal> first_totals;

@@ -23,7 +23,7 @@ struct FinderContext {
     QString computer;
     QString boot;
     QString score_digest;          // digest of the score file as start-up read it, empty when none
-    QDateTime now;
+    Moment now;
 };
 
 // The lost lessons of the records' folder, oldest first. Reads the end of

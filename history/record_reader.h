@@ -30,7 +30,7 @@ struct RecordEnd {
     LessonHeader header;        // without totals
     bool has_awards = false;
     QList<Mark> last_marks;     // the marks among its last lines
-    QDateTime last_moment;      // of its last whole line
+    Moment last_moment;         // of its last whole line with a moment
 };
 // Nothing for a file that is no record (no header line).
 std::optional<RecordEnd> read_record_end(const QString& path);
