@@ -5,14 +5,17 @@
 #include "console.h"
 #include "failure_words.h"
 #include "failures.h"
+#include "lesson_keeping.h"
 #include "lesson_save.h"
 #include "listing.h"
+#include "lost_lesson_offer.h"
 #include "program.h"
 #include "working_folder.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -36,6 +39,8 @@ char* toolkit_argv[] = {toolkit_name, nullptr};
 QString desktop_file = QStringLiteral(CHENGZHANG_APP_ID);
 // A class's program name, when the program runs for one.
 QByteArray class_program;
+// The class's id, for the lesson's record; empty for the built-in class.
+QString lesson_class;
 
 void take_identity(const DesktopIdentity& identity)
 {
@@ -117,6 +122,7 @@ int start_up_in(const std::function<void()>& enter_folder, void (*build_window)(
         enter_folder();
         remember_working_folder();
         load_table();
+        begin_lesson_record(lesson_class);
     } catch (const std::exception& e) {
         return fail_start_up(e);
     } catch (...) {
@@ -142,6 +148,8 @@ int start_up_in(const std::function<void()>& enter_folder, void (*build_window)(
         QCoreApplication::quit();
     });
     window->show();
+    // Once the window stands, and never before the listing.
+    QTimer::singleShot(0, window, [] { offer_lost_lessons(); });
     running = true;
     return app.exec();
 }
@@ -155,6 +163,7 @@ int start_up(void (*build_window)())
 
 int start_up_for_class(const QString& id, void (*build_window)())
 {
+    lesson_class = id;
     return start_up_in([&id] { take_identity(enter_class(id)); }, build_window);
 }
 

@@ -103,9 +103,12 @@ SeenFile seen_after_save(const std::string& target, std::string digest)
 }
 
 // `merged`: `written` holds another copy's save besides the lesson.
-void write_lesson(Lesson& lesson, ScoreTable written, const std::string& target, bool merged)
+void write_lesson(Lesson& lesson, ScoreTable written, const std::string& target, bool merged,
+                  const SaveWatch& before_writing)
 {
     const std::string bytes = encode_score_stream(written);
+    if (before_writing)
+        before_writing(digest_of(bytes));
     try {
         write_score_stream(bytes, target);
     } catch (const ScoreError&) {
@@ -120,14 +123,14 @@ void write_lesson(Lesson& lesson, ScoreTable written, const std::string& target,
     lesson.combined_untold = false;
 }
 
-LessonSaved save_locked(Lesson& lesson, const std::string& target)
+LessonSaved save_locked(Lesson& lesson, const std::string& target, const SaveWatch& before_writing)
 {
     std::optional<LoadedFile> found = changed_file(target, lesson);
     if (found && settle_tried_save(lesson, *found))
         found.reset();
     const bool combined = found.has_value() || lesson.combined_untold;
     ScoreTable written = found ? merge_lesson(*found->table, lesson.added, lesson.table) : lesson.table;
-    write_lesson(lesson, std::move(written), target, found.has_value());
+    write_lesson(lesson, std::move(written), target, found.has_value(), before_writing);
     return LessonSaved{combined, target};
 }
 
@@ -139,13 +142,13 @@ const mpz_class& give_points(Lesson& lesson, const Name& name, const mpz_class& 
     return lesson.table.add_points(name, points);
 }
 
-LessonSaved save_lesson(Lesson& lesson, const std::string& path)
+LessonSaved save_lesson(Lesson& lesson, const std::string& path, const SaveWatch& before_writing)
 {
     std::string target = path;
     try {
         target = follow_links(path);
         const FolderLock lock(folder_of(target));
-        return save_locked(lesson, target);
+        return save_locked(lesson, target, before_writing);
     } catch (const ScoreError& e) {
         throw e.file().empty() ? e.in_file(target) : e;
     }

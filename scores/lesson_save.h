@@ -8,6 +8,7 @@
 
 #include <gmpxx.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -61,7 +62,12 @@ struct LessonSaved {
 // save as done (the teacher is told of the failure all the same, since
 // the bytes may not be on the disk); otherwise the next save looks again.
 //
+// `before_writing`, where given, hears the digest of the bytes just
+// before they are written (the lesson's record notes that a save began).
+//
 // Throws ScoreError naming the file (a link's target once it is known).
-LessonSaved save_lesson(Lesson& lesson, const std::string& path = score_file_name);
+using SaveWatch = std::function<void(const std::string& digest)>;
+LessonSaved save_lesson(Lesson& lesson, const std::string& path = score_file_name,
+                        const SaveWatch& before_writing = {});
 
 } // namespace scores

@@ -3,6 +3,7 @@
 #include "action.h"
 #include "combined_notice.h"
 #include "failures.h"
+#include "lesson_keeping.h"
 #include "lesson_save.h"
 #include "listing.h"
 #include "name_text.h"
@@ -42,8 +43,11 @@ void jiafen()
 {
     run_action("jiafen", anniu2, [] {
         const mpz_class points = points_typed();
-        const scores::Name name = to_name(star.value());
+        const QString typed = star.value();
+        const scores::Name name = to_name(typed);
         const mpz_class& score = scores::give_points(lesson, name, points);
+        // On disk before the teacher sees the new total.
+        keep_award(typed, points, score);
         label4->setText(to_qstring(name) + QString::fromStdString(scores::decimal_form(score)));
     });
 }
@@ -54,7 +58,11 @@ void save()
         // Start-up's folder, or the one put back at its place (a stick): the
         // file there is then another one, and this lesson is added to it.
         return_to_working_folder();
-        const scores::LessonSaved saved = scores::save_lesson(lesson);
+        const scores::LessonSaved saved = scores::save_lesson(lesson, scores::score_file_name, [](const std::string& digest) {
+            keep_mark(history::Mark::Kind::saving, digest_text(digest));
+        });
+        keep_mark(saved.combined ? history::Mark::Kind::combined : history::Mark::Kind::saved,
+                  digest_text(lesson.seen.digest));
         if (!saved.combined) {
             window->close();
             return;
