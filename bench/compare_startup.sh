@@ -55,6 +55,15 @@ for _ in $(seq "$runs"); do
     own_start >>own.txt
 done
 
+# A term of history beside the score file (200 lessons, 8,000 awards, none
+# lost) against the same folder without it, in turn.
+mkdir -p "$work/plain" "$work/term"
+"$bin/make_history" "$work/term" 200 40
+for _ in $(seq "$runs"); do
+    (cd "$work/plain" && "$bin/startup_watch" "$bin/chengzhang") >>plain.txt
+    (cd "$work/term" && "$bin/startup_watch" "$bin/chengzhang") >>term.txt
+done
+
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 column() { awk -v c="$2" '{print $c}' "$1" | median; }
 echo "start-up, median of $runs runs each:"
@@ -76,6 +85,14 @@ for c in 1 2 3; do
     o=$(column own.txt "$c")
     awk -v n="$name" -v p="$p" -v k="$k" -v o="$o" \
         'BEGIN {printf "  %-9s %10.2f %10.2f   %5.3fx %10.2f   %5.3fx\n", n, p, k, k / p, o, o / p}'
+done
+
+echo "            no history  a term of history   ratio (200 lessons, 8,000 awards; same runs)"
+for c in 1 2 3; do
+    name=$(echo "wall_ms cpu_ms peak_KiB" | cut -d' ' -f"$c")
+    p=$(column plain.txt "$c")
+    t=$(column term.txt "$c")
+    awk -v n="$name" -v p="$p" -v t="$t" 'BEGIN {printf "  %-9s %10.2f %10.2f   %5.3fx\n", n, p, t, t / p}'
 done
 
 # The chart action writes its listing to standard output too: only the
