@@ -41,6 +41,16 @@ scores::ScoreTable saved_before()
     return window_driving::table_of({{"张伟", "10"}, {"陈嘉怡", "-4"}, {"王五", "3"}});
 }
 
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+Rows rows_of(const QList<history::StartTotal>& totals)
+{
+    Rows rows;
+    for (const auto& [name, total] : totals)
+        rows.emplace_back(name.toStdString(), total.toStdString());
+    return rows;
+}
+
 // One round's choices, all from its seed.
 struct Plan {
     bool from_file = false;
@@ -48,6 +58,7 @@ struct Plan {
     std::size_t labels_read = 0;  // before the kill
     bool burst = false;           // every award sent at once, the rest in flight at the kill
     bool one_in_flight = false;   // paced: one more award sent, its label not awaited
+    std::string answer;           // how the box is answered "加回去": its button, or Return
 };
 
 Plan plan_of(int round)
@@ -64,6 +75,7 @@ Plan plan_of(int round)
     plan.labels_read = pick(count + 1);
     plan.burst = pick(2) == 0;
     plan.one_in_flight = !plan.burst && plan.labels_read < count && pick(2) == 0;
+    plan.answer = round % 2 == 0 ? "take" : "return";
     return plan;
 }
 
@@ -71,7 +83,7 @@ std::string described(const Plan& plan)
 {
     return std::to_string(plan.given.size()) + " awards, killed after " + std::to_string(plan.labels_read) +
            " labels" + (plan.burst ? ", sent at once" : plan.one_in_flight ? ", one more in flight" : ", at rest") +
-           (plan.from_file ? ", from a saved file" : ", from the roster");
+           (plan.from_file ? ", from a saved file" : ", from the roster") + ", answered by " + plan.answer;
 }
 
 // The labels read before the kill; the window is gone after it.
@@ -100,7 +112,7 @@ protected:
 
     // The killed lesson's awards as its record holds them, checked against
     // what was given and what the labels showed.
-    void expect_record(const std::vector<Kept>& given, const std::vector<std::string>& labels,
+    void expect_record(const Rows& start, const std::vector<Kept>& given, const std::vector<std::string>& labels,
                        std::vector<Kept>& recorded)
     {
         const std::vector<std::string> records = window_driving::records_of(folder.path());
@@ -111,6 +123,7 @@ protected:
         }
         const history::RecordFile record = history::read_record_file(QString::fromStdString(records.front()));
         EXPECT_TRUE(record.has_header);
+        EXPECT_EQ(rows_of(record.header.totals), start) << "the totals the lesson began from";
         EXPECT_TRUE(record.marks.isEmpty()) << "killed before any save";
         EXPECT_LE(record.damaged.size(), 1) << "only the line being written at the kill may be torn";
         EXPECT_EQ(window_driving::misnumbered(record), "");
@@ -124,7 +137,8 @@ protected:
 
     // The next start offers the recorded awards; taken back and saved, the
     // file holds the table they leave.
-    void expect_taken_back(const std::vector<Kept>& recorded, const scores::ScoreTable& expected)
+    void expect_taken_back(const std::vector<Kept>& recorded, const std::string& answer,
+                           const scores::ScoreTable& expected)
     {
         WindowCopy window(folder.path());
         const Box box = window.box();
@@ -133,7 +147,7 @@ protected:
         if (box.open) {
             EXPECT_EQ(box.title, "上次没有保存的分数");
             const std::string label = window.label();
-            EXPECT_FALSE(window.answer("take"));
+            EXPECT_FALSE(window.answer(answer));
             EXPECT_EQ(window.label(), label) << "taking back leaves the result label alone";
         }
         EXPECT_EQ(window_driving::table_of(window.table()), expected);
@@ -160,21 +174,22 @@ TEST_P(KilledLesson, KeepsWhatTheLabelShowedAndComesBackOnce)
         scores::write_score_file(saved_before(), score_file);
 
     std::vector<std::string> labels;
-    scores::ScoreTable start;
+    Rows start_rows;
     {
         WindowCopy window(folder.path());
-        start = window_driving::table_of(window.table());
+        start_rows = window.table();
         labels = lesson_killed(window, plan);
     }
+    const scores::ScoreTable start = window_driving::table_of(start_rows);
     scores::ScoreTable all_given = start;
     const std::vector<Kept> given = window_driving::give(all_given, plan.given);
     std::vector<Kept> recorded;
-    ASSERT_NO_FATAL_FAILURE(expect_record(given, labels, recorded));
+    ASSERT_NO_FATAL_FAILURE(expect_record(start_rows, given, labels, recorded));
 
     // The totals the killed lesson had: its start and what it recorded.
     scores::ScoreTable expected = start;
     window_driving::give(expected, {plan.given.begin(), plan.given.begin() + std::ptrdiff_t(recorded.size())});
-    ASSERT_NO_FATAL_FAILURE(expect_taken_back(recorded, expected));
+    ASSERT_NO_FATAL_FAILURE(expect_taken_back(recorded, plan.answer, expected));
     expect_nothing_offered(expected);
 }
 

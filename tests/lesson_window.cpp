@@ -17,6 +17,7 @@
 // The end of its input is the window's X too.
 #include "combined_notice.h"
 #include "lesson_protocol.h"
+#include "listing.h"
 #include "name_text.h"
 #include "notice.h"
 #include "posix_file.h"

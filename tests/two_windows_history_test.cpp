@@ -10,9 +10,11 @@
 #include "support.h"
 #include "window_copy.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,26 +38,42 @@ const Which which[] = {{"the window started first", true}, {"the window started 
 
 using Awards = std::vector<Kept>;
 
-// Each lesson's awards as the history holds them, and their states.
-struct LessonsSeen {
-    std::vector<Awards> awards;                      // a lesson each, oldest first
-    std::vector<std::vector<history::AwardState>> states;
+// A lesson's awards as the history holds them, and their states.
+struct LessonSeen {
+    Awards awards;
+    std::vector<history::AwardState> states;
 };
 
-LessonsSeen history_of(const std::string& folder)
+// The history's lessons: two windows started in one second may come in
+// either order.
+std::vector<LessonSeen> history_of(const std::string& folder)
 {
     const history::History history = history::read_history(
         QString::fromStdString(folder) + QLatin1Char('/') + history::record_folder_name, QString());
-    LessonsSeen seen;
-    seen.awards.resize(std::size_t(history.lessons.size()));
-    seen.states.resize(std::size_t(history.lessons.size()));
+    std::vector<LessonSeen> seen(std::size_t(history.lessons.size()));
     for (const history::LessonAward& a : history.awards) {
-        const auto lesson = std::size_t(a.lesson);
-        seen.awards.at(lesson).push_back(
-            {a.award.name.toStdString(), a.award.points.toStdString(), a.award.total.toStdString()});
-        seen.states.at(lesson).push_back(a.state);
+        LessonSeen& lesson = seen.at(std::size_t(a.lesson));
+        lesson.awards.push_back({a.award.name.toStdString(), a.award.points.toStdString(), a.award.total.toStdString()});
+        lesson.states.push_back(a.state);
     }
     return seen;
+}
+
+std::vector<Awards> awards_of(const std::vector<LessonSeen>& lessons)
+{
+    std::vector<Awards> awards;
+    for (const LessonSeen& lesson : lessons)
+        awards.push_back(lesson.awards);
+    return awards;
+}
+
+// Every award of the lesson that holds `awards` is in `state`.
+void expect_state(const std::vector<LessonSeen>& lessons, const Awards& awards, history::AwardState state)
+{
+    const auto lesson = std::find_if(lessons.begin(), lessons.end(),
+                                     [&awards](const LessonSeen& l) { return l.awards == awards; });
+    ASSERT_NE(lesson, lessons.end()) << "no lesson holds these awards";
+    EXPECT_EQ(lesson->states, std::vector<history::AwardState>(awards.size(), state));
 }
 
 class TwoWindows : public testing::Test {
@@ -72,11 +90,13 @@ protected:
         kept_one = window_driving::give(table_one, first_lesson);
         kept_two = window_driving::give(table_two, second_lesson);
         for (std::size_t i = 0; i < std::max(first_lesson.size(), second_lesson.size()); ++i) {
-            if (i < first_lesson.size())
+            if (i < first_lesson.size()) {
                 EXPECT_EQ(one.award(first_lesson[i].name, first_lesson[i].typed), window_driving::label_of(kept_one[i]));
-            if (i < second_lesson.size())
+            }
+            if (i < second_lesson.size()) {
                 EXPECT_EQ(two.award(second_lesson[i].name, second_lesson[i].typed),
                           window_driving::label_of(kept_two[i]));
+            }
         }
     }
 
@@ -112,11 +132,10 @@ TEST_F(TwoWindows, BothClosedKeepEachLessonOnce)
         EXPECT_TRUE(second_close.combined) << second_close.words;
         EXPECT_EQ(late.end(), 0);
 
-        const LessonsSeen seen = history_of(folder.path());
-        EXPECT_EQ(seen.awards, (std::vector<Awards>{kept_one, kept_two}));
-        for (const auto& states : seen.states)
-            for (const history::AwardState state : states)
-                EXPECT_EQ(state, history::AwardState::counted);
+        const std::vector<LessonSeen> seen = history_of(folder.path());
+        EXPECT_THAT(awards_of(seen), testing::UnorderedElementsAre(kept_one, kept_two));
+        expect_state(seen, kept_one, history::AwardState::counted);
+        expect_state(seen, kept_two, history::AwardState::counted);
         EXPECT_EQ(scores::read_score_file(score_file), saved(roster, {&first_lesson, &second_lesson}));
     }
 }
@@ -157,14 +176,10 @@ TEST_F(TwoWindows, OneKilledIsTheOnlyOneOffered)
         EXPECT_FALSE(last.box().open) << "offered again after 不要了";
         EXPECT_EQ(last.end(), 0);
 
-        const LessonsSeen seen = history_of(folder.path());
-        const std::size_t lost_index = killed.first ? 0 : 1;
-        ASSERT_EQ(seen.awards.size(), 2u);
-        EXPECT_EQ(seen.awards[lost_index], lost);
-        for (const history::AwardState state : seen.states[lost_index])
-            EXPECT_EQ(state, history::AwardState::set_aside);
-        for (const history::AwardState state : seen.states[1 - lost_index])
-            EXPECT_EQ(state, history::AwardState::counted);
+        const std::vector<LessonSeen> seen = history_of(folder.path());
+        EXPECT_THAT(awards_of(seen), testing::UnorderedElementsAre(kept_one, kept_two));
+        expect_state(seen, lost, history::AwardState::set_aside);
+        expect_state(seen, killed.first ? kept_two : kept_one, history::AwardState::counted);
     }
 }
 
