@@ -5,6 +5,7 @@
 #include "lesson_record.h"
 #include "listing.h"
 #include "lost_lessons.h"
+#include "name_text.h"
 #include "notice.h"
 #include "program.h"
 #include "record_folder.h"
