@@ -72,6 +72,7 @@ private:
     bool unended_and_gone(const Found& found) const;
     QHash<QString, qsizetype> takers(qsizetype from);
     bool saved_after_all(qsizetype at, const RecordFile& record) const;
+    bool file_holds_totals(const RecordFile& record) const;
     void repair(qsizetype at, Mark::Kind kind, const QString& detail);
     QList<RecordFile> taken_by(const RecordFile& taker, QSet<QString>& seen);
 
@@ -141,6 +142,24 @@ bool Search::saved_after_all(qsizetype at, const RecordFile& record) const
     return false;
 }
 
+// Whether the score file holds every name the lesson gave points to at the
+// total its last award there left, as the lesson's own save would have
+// written it. A lesson the file does not hold leaves the file at the
+// totals it started from, which differ wherever its points did not add
+// up to nothing.
+bool Search::file_holds_totals(const RecordFile& record) const
+{
+    if (!context_.score_of || record.awards.isEmpty())
+        return false;
+    QHash<QString, QString> last;
+    for (const Award& award : record.awards)
+        last.insert(award.name, award.total);
+    for (auto it = last.cbegin(); it != last.cend(); ++it)
+        if (context_.score_of(it.key()) != it.value())
+            return false;
+    return true;
+}
+
 // Marks a lesson found ended after all, so that the next start reads its
 // end only. Where that cannot be written (a read-only folder) it is found
 // out again at the next start, and still not offered.
@@ -194,7 +213,7 @@ QList<LostLesson> Search::lost()
         } else {
             const bool saving = !record->marks.isEmpty() && record->marks.back().kind == Mark::Kind::saving;
             QSet<QString> seen{records_[at].end.header.id};
-            lost.append(LostLesson{*record, taken_by(*record, seen), saving});
+            lost.append(LostLesson{*record, taken_by(*record, seen), saving || file_holds_totals(*record)});
         }
     }
     return lost;

@@ -8,13 +8,19 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace history {
 
 struct LostLesson {
     RecordFile record;            // read whole
     QList<RecordFile> taken;      // lost lessons it had itself taken back, whose awards come back with it
-    // A save had begun ("saving") and the program cannot tell whether it
-    // reached the score file: the box says so instead of guessing.
+    // The program cannot tell whether these awards reached the score file:
+    // a save had begun ("saving") and nothing shows where it ended, or the
+    // file holds each awarded name at the total its last award left (a
+    // save whose marks the record could not take). The box says so
+    // instead of guessing.
     bool maybe_saved = false;
 };
 
@@ -23,6 +29,9 @@ struct FinderContext {
     QString computer;
     QString boot;
     QString score_digest;          // digest of the score file as start-up read it, empty when none
+    // A name's total in the score file as start-up read it, none where it
+    // holds no such name; asked only of lessons found lost.
+    std::function<std::optional<QString>(const QString& name)> score_of;
     Moment now;
 };
 

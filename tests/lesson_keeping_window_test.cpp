@@ -163,6 +163,30 @@ private slots:
         QCOMPARE(!again.isNull(), asked_again);
         delete again.data();
     }
+
+    // A file that holds each name at the total the lesson's last award left
+    // may hold the lesson: its save may have lost its marks.
+    void a_lesson_the_file_may_hold_is_told_so_data()
+    {
+        QTest::addColumn<int>("zhang");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("the totals it left") << 6 << true;
+        QTest::newRow("other totals") << 0 << false;
+    }
+
+    void a_lesson_the_file_may_hold_is_told_so()
+    {
+        QFETCH(int, zhang);
+        QFETCH(bool, warned);
+        write_lost_lesson({{QStringLiteral("张伟"), QStringLiteral("6")}, {QStringLiteral("李娜"), QStringLiteral("-1")}});
+        chengji.set(U"张伟", zhang);
+        chengji.set(U"李娜", -1);
+        QPointer<QDialog> box = offer_lost_lessons();
+        QVERIFY(box);
+        const QString words = box->findChild<QLabel*>(QStringLiteral("words"))->text();
+        QCOMPARE(words.contains(QStringLiteral("成绩里可能已经有这些分数了")), warned);
+        delete box.data();
+    }
 };
 
 QTEST_MAIN(LessonKeepingWindowTest)

@@ -90,8 +90,8 @@ QString lost_lesson_words(const QList<history::LostLesson>& lost)
     }
     words += QStringLiteral("\n窗口是直接关掉的，或者电脑突然断电了。");
     if (maybe_saved)
-        words += QStringLiteral("\n\n请注意：那次按过“关闭”，程序没能确认成绩是否已经保存。如果已经保存，再加回去会多加一次。"
-                                "请先看看现在的分数再决定。");
+        words += QStringLiteral("\n\n请注意：成绩里可能已经有这些分数了，程序没能确认那次保存是否完成。"
+                                "如果已经有了，再加回去会多加一次。请先看看现在的分数再决定。");
     words += QStringLiteral("\n\n“加回去”：这些分数加到现在的成绩里，按“关闭”时一起保存。\n"
                             "“不要了”：不加，以后也不再问；记录还留在成长记录里。");
     return words;

@@ -6,6 +6,7 @@
 #include "lesson_record.h"
 #include "lesson_save.h"
 #include "lost_lesson_box.h"
+#include "listing.h"
 #include "lost_lessons.h"
 #include "name_text.h"
 #include "notice.h"
@@ -26,6 +27,12 @@ history::FinderContext finder_context()
     context.boot = history::boot_id();
     if (seen_file.present)
         context.score_digest = digest_text(seen_file.digest);
+    context.score_of = [](const QString& name) -> std::optional<QString> {
+        const mpz_class* score = chengji.find(to_name(name));
+        if (!score)
+            return std::nullopt;
+        return QString::fromStdString(scores::decimal_form(*score));
+    };
     context.now = history::Moment::now();
     return context;
 }
