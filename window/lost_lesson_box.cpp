@@ -3,11 +3,14 @@
 #include "failure_words.h"
 
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace classroom {
 
@@ -73,8 +76,6 @@ QTableWidget* award_list(const QList<history::LostLesson>& lost)
             table->setItem(row, 2, new QTableWidgetItem(day_of(award.moment) + QLatin1Char(' ') + time_of(award.moment)));
         }
     }
-    table->resizeColumnToContents(1);
-    table->resizeColumnToContents(2);
     return table;
 }
 
@@ -101,6 +102,11 @@ QDialog* make_lost_lesson_box(const QList<history::LostLesson>& lost, QWidget* p
 {
     auto* box = new QDialog(parent);
     box->setObjectName(QStringLiteral("lost_lesson_box"));
+    // Read at the teacher's desk or on the projector: larger than the
+    // toolkit's small default.
+    QFont font = box->font();
+    font.setPointSizeF(std::max(font.pointSizeF() * 1.4, 14.0));
+    box->setFont(font);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QStringLiteral("上次没有保存的分数"));
     box->setWindowModality(Qt::WindowModal);
@@ -123,10 +129,14 @@ QDialog* make_lost_lesson_box(const QList<history::LostLesson>& lost, QWidget* p
 
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(words);
-    layout->addWidget(award_list(lost), 1);
+    QTableWidget* awards = award_list(lost);
+    layout->addWidget(awards, 1);
+    // Measured in the box's own, larger font.
+    awards->resizeColumnToContents(1);
+    awards->resizeColumnToContents(2);
     layout->addWidget(buttons);
     take_back->setFocus();
-    box->resize(box->sizeHint().expandedTo(QSize(520, 420)));
+    box->resize(box->sizeHint().expandedTo(QSize(720, 560)));
     return box;
 }
 
