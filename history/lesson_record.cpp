@@ -1,5 +1,6 @@
 #include "lesson_record.h"
 
+#include "ended_lessons.h"
 #include "error.h"
 #include "posix_file.h"
 #include "record_folder.h"
@@ -68,6 +69,7 @@ struct LessonRecord::State {
     std::vector<Pending> pending;
 
     std::string file() const { return local(folder + QLatin1Char('/') + header.id + record_suffix); }
+    void make_records_folder();
     void create();
     void reopen();
     void forget_written(const RecordFile& written);
@@ -76,9 +78,26 @@ struct LessonRecord::State {
     void add(Pending line);
 };
 
+// The records' folder by its Chinese name, or where the medium refuses
+// that name (EPERM from a FUSE driver of FAT, EINVAL or EILSEQ from a
+// mount without Unicode names), the plain one beside it.
+void LessonRecord::State::make_records_folder()
+{
+    try {
+        make_folder(trimmed(folder));
+    } catch (const scores::ScoreError& e) {
+        const int refused[] = {EPERM, EINVAL, EILSEQ};
+        const QString plain = plain_record_folder(folder);
+        if (record_folders(folder).size() < 2 || std::find(std::begin(refused), std::end(refused), e.error_number()) == std::end(refused))
+            throw;
+        make_folder(trimmed(plain));
+        folder = plain;
+    }
+}
+
 void LessonRecord::State::create()
 {
-    make_folder(trimmed(folder));
+    make_records_folder();
     const std::string path = file();
     fd.reset(::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (fd.get() < 0)
@@ -199,7 +218,10 @@ void LessonRecord::add(Award award)
 void LessonRecord::mark(Mark mark)
 {
     std::string line = mark_line(mark);
+    const bool ending = ends_lesson(mark.kind);
     state_->add({std::move(line), 0, std::move(mark)});
+    if (ending)
+        note_ended(state_->folder, state_->header.id);
 }
 
 bool LessonRecord::unwritten() const
@@ -232,6 +254,26 @@ void append_mark(const QString& record_path, const Mark& mark)
     sync_record(fd.get(), path);
     if (fd.close() != 0)
         throw scores::ScoreError(scores::Step::write, errno, "cannot close the record " + path);
+    if (ends_lesson(mark.kind)) {
+        const qsizetype slash = record_path.lastIndexOf(QLatin1Char('/'));
+        const QString name = record_path.mid(slash + 1);
+        note_ended(slash < 0 ? QStringLiteral(".") : record_path.left(slash), name.chopped(record_suffix.size()));
+    }
+}
+
+bool ends_lesson(Mark::Kind kind)
+{
+    switch (kind) {
+    case Mark::Kind::saved:
+    case Mark::Kind::combined:
+    case Mark::Kind::taken_back:
+    case Mark::Kind::set_aside:
+        return true;
+    case Mark::Kind::saving:
+    case Mark::Kind::taking_back:
+        return false;
+    }
+    return false;
 }
 
 } // namespace history

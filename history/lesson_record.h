@@ -52,4 +52,8 @@ private:
 // again (EWOULDBLOCK) or the file cannot be written.
 void append_mark(const QString& record_path, const Mark& mark);
 
+// Whether a mark of `kind` ends its lesson: saved one way or another, taken
+// back into another's table, or set aside. Nothing is added to it after.
+bool ends_lesson(Mark::Kind kind);
+
 } // namespace history

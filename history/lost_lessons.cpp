@@ -1,5 +1,6 @@
 #include "lost_lessons.h"
 
+#include "ended_lessons.h"
 #include "error.h"
 #include "lesson_record.h"
 #include "lesson_runs.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace history {
@@ -17,6 +19,9 @@ namespace {
 
 // A lesson is a few kilobytes; a larger one is offered as far as read.
 constexpr std::uint64_t whole_read_bytes = std::uint64_t{8} << 20;
+// Records not on the list of ended lessons whose ends a start-up reads at
+// most: more than a year of lessons whose ends went unnoted.
+constexpr qsizetype most_examined = 2000;
 
 bool ended(const QList<Mark>& marks)
 {
@@ -58,8 +63,9 @@ std::optional<RecordEnd> end_of(const QString& path)
 
 struct Found {
     QString path;
-    RecordEnd end;
-    std::optional<std::optional<RecordFile>> body;  // read once, when needed
+    QString id;                                    // its file's name, which is its lesson's id
+    std::optional<std::optional<RecordEnd>> end;   // read once, when needed
+    std::optional<std::optional<RecordFile>> body; // read once, when needed
 };
 
 class Search {
@@ -68,26 +74,47 @@ public:
     QList<LostLesson> lost();
 
 private:
+    const RecordEnd* end(qsizetype at);
     const RecordFile* body(qsizetype at);
-    bool unended_and_gone(const Found& found) const;
+    bool unended_and_gone(qsizetype at);
     QHash<QString, qsizetype> takers(qsizetype from);
-    bool saved_after_all(qsizetype at, const RecordFile& record) const;
+    bool saved_after_all(qsizetype at, const RecordFile& record);
     bool file_holds_totals(const RecordFile& record) const;
     void repair(qsizetype at, Mark::Kind kind, const QString& detail);
     QList<RecordFile> taken_by(const RecordFile& taker, QSet<QString>& seen);
 
     const FinderContext& context_;
+    QSet<QString> ended_;
     QList<Found> records_;
     QHash<QString, qsizetype> index_;
 };
 
+QString id_of(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).chopped(record_suffix.size());
+}
+
+QString folder_of(const QString& path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+
 Search::Search(const QString& folder, const FinderContext& context) : context_(context)
 {
-    for (const QString& path : record_files(folder))
-        if (auto end = end_of(path)) {
-            index_.insert(end->header.id, records_.size());
-            records_.append(Found{path, std::move(*end), {}});
-        }
+    for (const QString& each : record_folders(folder))
+        ended_.unite(ended_lessons(each));
+    for (const QString& path : record_files(folder)) {
+        index_.insert(id_of(path), records_.size());
+        records_.append(Found{path, id_of(path), {}, {}});
+    }
+}
+
+const RecordEnd* Search::end(qsizetype at)
+{
+    Found& found = records_[at];
+    if (!found.end)
+        found.end = end_of(found.path);
+    return *found.end ? &**found.end : nullptr;
 }
 
 const RecordFile* Search::body(qsizetype at)
@@ -103,10 +130,22 @@ const RecordFile* Search::body(qsizetype at)
     return *found.body ? &**found.body : nullptr;
 }
 
-bool Search::unended_and_gone(const Found& found) const
+bool Search::unended_and_gone(qsizetype at)
 {
-    return found.end.has_awards && !ended(found.end.last_marks) &&
-           !lesson_may_run(found.path, found.end, context_);
+    const RecordEnd* found = end(at);
+    if (!found)
+        return false;
+    // A lesson that took another back held its awards, even before one of its own.
+    const bool gave = found->has_awards ||
+                      std::any_of(found->last_marks.cbegin(), found->last_marks.cend(),
+                                  [](const Mark& m) { return m.kind == Mark::Kind::taking_back; });
+    if (gave && ended(found->last_marks)) {
+        // Ended, yet not on the list (a lesson of before the list, or one
+        // whose note failed): noted now, so that the next start skips it.
+        note_ended(folder_of(records_[at].path), records_[at].id);
+        return false;
+    }
+    return gave && !lesson_may_run(records_[at].path, *found, context_);
 }
 
 // The lessons that took others back, by the lesson each took: read only
@@ -126,7 +165,7 @@ QHash<QString, qsizetype> Search::takers(qsizetype from)
 // began ("saving", with the digest of the bytes it wrote) and the score
 // file, or a later lesson's start, holds exactly those bytes. Not where
 // awards came after the save began: those the file does not hold.
-bool Search::saved_after_all(qsizetype at, const RecordFile& record) const
+bool Search::saved_after_all(qsizetype at, const RecordFile& record)
 {
     if (record.marks.isEmpty() || record.marks.back().kind != Mark::Kind::saving)
         return false;
@@ -137,7 +176,7 @@ bool Search::saved_after_all(qsizetype at, const RecordFile& record) const
     if (saving.detail == context_.score_digest)
         return true;
     for (qsizetype later = at + 1; later < records_.size(); ++later)
-        if (records_[later].end.header.started_from == saving.detail)
+        if (const RecordEnd* found = end(later); found && found->header.started_from == saving.detail)
             return true;
     return false;
 }
@@ -192,10 +231,18 @@ QList<RecordFile> Search::taken_by(const RecordFile& taker, QSet<QString>& seen)
 
 QList<LostLesson> Search::lost()
 {
+    // The newest lessons not on the list of ended ones, a bounded number:
+    // a folder crowded with files of a record's name costs a start-up no
+    // more than that.
     QList<qsizetype> candidates;
-    for (qsizetype at = 0; at < records_.size(); ++at)
-        if (unended_and_gone(records_[at]))
-            candidates.append(at);
+    qsizetype examined = 0;
+    for (qsizetype at = records_.size() - 1; at >= 0 && examined < most_examined; --at) {
+        if (ended_.contains(records_[at].id))
+            continue;
+        ++examined;
+        if (unended_and_gone(at))
+            candidates.prepend(at);
+    }
     if (candidates.isEmpty())
         return {};
     const QHash<QString, qsizetype> taker_of = takers(candidates.front() + 1);
@@ -204,15 +251,15 @@ QList<LostLesson> Search::lost()
         const RecordFile* record = body(at);
         if (!record)
             continue;
-        const qsizetype taker = taker_of.value(records_[at].end.header.id, -1);
+        const qsizetype taker = taker_of.value(records_[at].id, -1);
         if (taker > at) {
             // Stopped between taking it back and marking it so.
-            repair(at, Mark::Kind::taken_back, records_[taker].end.header.id);
+            repair(at, Mark::Kind::taken_back, records_[taker].id);
         } else if (saved_after_all(at, *record)) {
             repair(at, Mark::Kind::saved, record->marks.back().detail);
         } else {
             const bool saving = !record->marks.isEmpty() && record->marks.back().kind == Mark::Kind::saving;
-            QSet<QString> seen{records_[at].end.header.id};
+            QSet<QString> seen{records_[at].id};
             lost.append(LostLesson{*record, taken_by(*record, seen), saving || file_holds_totals(*record)});
         }
     }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace history {
 
@@ -28,6 +29,39 @@ bool fits(QChar c, char16_t form)
     if (form == 'h')
         return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f');
     return u == form;
+}
+
+bool is_regular(const std::string& folder, const dirent& entry);
+
+// The name as it comes from the folder, before any decoding: a record's
+// name is ASCII, and most entries of a crowded folder are not records.
+bool is_record_bytes(std::string_view name)
+{
+    const std::string suffix = record_suffix.toStdString();
+    if (name.size() != std::size_t(id_length) + suffix.size() || !name.ends_with(suffix))
+        return false;
+    for (qsizetype i = 0; i < id_length; ++i)
+        if (!fits(QChar(char16_t(static_cast<unsigned char>(name[std::size_t(i)]))), id_form[i]))
+            return false;
+    return true;
+}
+
+void list_records(const QString& folder, QStringList& files)
+{
+    const std::string path = QFile::encodeName(folder).toStdString();
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
+    if (!dir && (errno == ENOENT || errno == ENOTDIR))
+        return;
+    if (!dir)
+        throw scores::ScoreError(scores::Step::open, errno, "cannot list the records' folder " + path);
+    while (const dirent* entry = ::readdir(dir.get()))
+        if (is_record_bytes(entry->d_name) && is_regular(path, *entry))
+            files.append(folder + QLatin1Char('/') + QString::fromLatin1(entry->d_name));
+}
+
+QString base_name(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 bool is_regular(const std::string& folder, const dirent& entry)
@@ -59,23 +93,26 @@ bool is_record_name(const QString& file_name)
     return true;
 }
 
+QStringList record_folders(const QString& folder)
+{
+    if (base_name(folder) == record_folder_name)
+        return {folder, plain_record_folder(folder)};
+    return {folder};
+}
+
+QString plain_record_folder(const QString& folder)
+{
+    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+    return folder.left(slash + 1) + plain_record_folder_name;
+}
+
 QStringList record_files(const QString& folder)
 {
-    const std::string path = QFile::encodeName(folder).toStdString();
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
     QStringList files;
-    if (!dir && (errno == ENOENT || errno == ENOTDIR))
-        return files;
-    if (!dir)
-        throw scores::ScoreError(scores::Step::open, errno, "cannot list the records' folder " + path);
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (is_record_name(name) && is_regular(path, *entry))
-            files.append(name);
-    }
-    std::sort(files.begin(), files.end());
-    for (QString& name : files)
-        name = folder + QLatin1Char('/') + name;
+    for (const QString& each : record_folders(folder))
+        list_records(each, files);
+    std::sort(files.begin(), files.end(),
+              [](const QString& a, const QString& b) { return base_name(a) < base_name(b); });
     return files;
 }
 

@@ -20,9 +20,10 @@ namespace history {
 namespace {
 
 constexpr std::size_t read_piece = 256 * 1024;
-// The end read for finding lost lessons: many more lines than a lesson's
-// closing marks.
-constexpr std::size_t end_bytes = 64 * 1024;
+// The reads for finding lost lessons: a header line, and many more lines
+// than a lesson's closing marks.
+constexpr std::size_t head_bytes = 1024;
+constexpr std::size_t end_reads[] = {1024, 64 * 1024};
 
 std::string local_path(const QString& path)
 {
@@ -76,26 +77,31 @@ std::vector<std::string_view> lines_of(std::string_view bytes)
     return lines;
 }
 
-struct EndScan {
-    bool awards = false;
-    bool totals = false;     // a start total among the lines: they reach back to the head
+// Lines read from the last back: the marks after the last award (in their
+// order), whether there is one, and the moment of the last whole line.
+struct BackScan {
+    bool award = false;
+    bool reached_start = false;  // a start total or the header came first
     std::optional<Moment> last;
     QList<Mark> marks;
 };
 
-EndScan scan(const std::vector<std::string_view>& lines, std::size_t from)
+BackScan scan_back(const std::vector<std::string_view>& lines)
 {
-    EndScan seen;
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        const RecordLine line = parse_line(lines[i]);
-        if (const auto* award = std::get_if<AwardLine>(&line)) {
-            seen.awards = true;
-            seen.last = award->moment;
-        } else if (const auto* mark = std::get_if<Mark>(&line)) {
-            seen.marks.append(*mark);
-            seen.last = mark->moment;
-        } else if (std::holds_alternative<StartTotalLine>(line)) {
-            seen.totals = true;
+    BackScan seen;
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        const RecordLine parsed = parse_line(*line);
+        if (const auto* award = std::get_if<AwardLine>(&parsed)) {
+            seen.award = true;
+            seen.last = seen.last.value_or(award->moment);
+            break;
+        }
+        if (const auto* mark = std::get_if<Mark>(&parsed)) {
+            seen.marks.prepend(*mark);
+            seen.last = seen.last.value_or(mark->moment);
+        } else if (std::holds_alternative<StartTotalLine>(parsed) || std::holds_alternative<HeaderLine>(parsed)) {
+            seen.reached_start = true;
+            break;
         }
     }
     return seen;
@@ -142,42 +148,42 @@ std::optional<RecordEnd> read_record_end(const QString& path)
     struct stat st {};
     const scores::FileDescriptor fd(open_record(name, st));
     const auto size = std::uint64_t(st.st_size);
-    const std::string head = read_at(fd.get(), 0, max_record_line, name);
-    const std::vector<std::string_view> head_lines = lines_of(head);
-    if (head_lines.empty() || (head_lines.size() == 1 && head.size() == max_record_line))
+    std::string head = read_at(fd.get(), 0, std::size_t(std::min<std::uint64_t>(size, head_bytes)), name);
+    std::size_t header_length = head.find('\n');
+    if (header_length == std::string::npos && size > head.size()) {
+        head = read_at(fd.get(), 0, std::size_t(std::min<std::uint64_t>(size, max_record_line)), name);
+        header_length = head.find('\n');
+    }
+    if (header_length == std::string::npos && head.size() == max_record_line)
         return {};
-    const RecordLine first = parse_line(head_lines.front());
+    const RecordLine first = parse_line(std::string_view(head).substr(0, header_length));
     const auto* header = std::get_if<HeaderLine>(&first);
     if (!header || header->totals > ReadLimits{}.max_totals)
         return {};
     RecordEnd end;
     end.header = header->header;
-    // The head's last line may be cut off by the read; it is checked like
-    // any other and skipped when it does not check.
-    const std::size_t after_totals = std::size_t(std::min<std::uint64_t>(header->totals + 1, head_lines.size()));
-    EndScan seen = scan(head_lines, after_totals);
-    if (size > head.size()) {
-        const std::uint64_t from = std::max<std::uint64_t>(size - std::min<std::uint64_t>(size, end_bytes), 1) - 1;
-        std::string tail = read_at(fd.get(), from, std::size_t(size - from), name);
-        // The first line of the tail is whole only after a "\n".
+    end.last_moment = end.header.started;
+    if (header_length == std::string::npos)
+        return end;
+    // From the end back to the lesson's last award: what came after it is
+    // all the finder asks, and a saved lesson ends three lines after it.
+    // A short read first, a longer one where that does not reach it.
+    const std::uint64_t header_end = header_length + 1;
+    for (const std::size_t bytes : end_reads) {
+        const std::uint64_t from = std::max(header_end, size - std::min<std::uint64_t>(size, bytes));
+        const std::string tail = read_at(fd.get(), from - 1, std::size_t(size - from + 1), name);
+        // The tail's first line is whole only after a "\n".
         const std::size_t whole = tail.find('\n');
-        const std::vector<std::string_view> tail_lines =
-            lines_of(std::string_view(tail).substr(whole == std::string::npos ? tail.size() : whole + 1));
-        const EndScan late = scan(tail_lines, 0);
-        // Bytes between the head's last whole line and the tail's first
-        // went unseen, unless the tail reaches back into the start totals.
-        const std::uint64_t head_whole = head.rfind('\n') + 1;
-        const bool gap = from >= head_whole && !late.totals;
-        if (!seen.awards && !late.awards && gap)
-            seen.awards = !read_record_file(path).awards.isEmpty();
-        seen.awards = seen.awards || late.awards;
-        seen.marks = late.marks;
-        if (late.last)
-            seen.last = late.last;
+        const BackScan back = scan_back(lines_of(std::string_view(tail).substr(std::min(whole + 1, tail.size()))));
+        end.last_marks = back.marks;
+        end.has_awards = back.award;
+        end.last_moment = back.last.value_or(end.header.started);
+        if (back.award || back.reached_start || from == header_end)
+            return end;
     }
-    end.has_awards = seen.awards;
-    end.last_marks = seen.marks;
-    end.last_moment = seen.last.value_or(end.header.started);
+    // Only marks in the last lines, which do not reach back to the start:
+    // the whole file tells whether an award came before them.
+    end.has_awards = !read_record_file(path).awards.isEmpty();
     return end;
 }
 
