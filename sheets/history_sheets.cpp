@@ -67,10 +67,10 @@ void write_award(lxw_worksheet* sheet, lxw_row_t row, const history::LessonAward
 
 void take_award_widths(ColumnWidths& widths, const history::LessonAward& award, const QString& lesson)
 {
-    widths.take(name_column, award.award.name);
-    widths.take(points_column, award.award.points);
-    widths.take(total_column, award.award.total);
-    widths.take(lesson_column, lesson);
+    widths.take_name(name_column, award.award.name);
+    widths.take_whole(points_column, award.award.points);
+    widths.take_whole(total_column, award.award.total);
+    widths.take_name(lesson_column, lesson);
 }
 
 } // namespace
@@ -83,8 +83,8 @@ void add_award_sheet(lxw_workbook* book, const history::History& history)
     const AwardFormats formats{number_format(book, "yyyy-mm-dd"), number_format(book, "hh:mm:ss")};
     const std::vector<QString> lessons = lessons_words(history.lessons);
     ColumnWidths widths(header);
-    widths.take(day_column, QStringLiteral("2026-12-17"));
-    widths.take(time_column, QStringLiteral("09:31:05"));
+    widths.take_whole(day_column, QStringLiteral("2026-12-17"));
+    widths.take_whole(time_column, QStringLiteral("09:31:05"));
     const qsizetype count = history.awards.size();
     const qsizetype written = std::min(count, award_rows);
     for (qsizetype i = 0; i < written; ++i) {
@@ -114,11 +114,14 @@ void add_weekly_sheet(lxw_workbook* book, const history::WeeklyTable& weeks)
         const history::WeekRow& student = weeks.rows[i];
         const auto row = lxw_row_t(first_row + lxw_row_t(i));
         write_text(sheet, row, 0, student.name);
-        widths.take(0, student.name);
+        widths.take_name(0, student.name);
         for (qsizetype week = 0; week < student.weeks.size(); ++week) {
             const auto column = lxw_col_t(1 + 2 * week);
-            write_decimal(sheet, row, column, student.weeks[week].earned);
-            write_decimal(sheet, row, column + 1, student.weeks[week].total);
+            const history::WeekCell& cell = student.weeks[week];
+            write_decimal(sheet, row, column, cell.earned);
+            write_decimal(sheet, row, column + 1, cell.total);
+            widths.take_whole(column, cell.earned);
+            widths.take_whole(column + 1, cell.total);
         }
     }
     worksheet_freeze_panes(sheet, first_row, 1);

@@ -114,7 +114,12 @@ ColumnWidths::ColumnWidths(const QStringList& header)
         widths_.push_back(text_width(text));
 }
 
-void ColumnWidths::take(lxw_col_t column, const QString& text)
+void ColumnWidths::take_name(lxw_col_t column, const QString& text)
+{
+    take_width(column, std::min(text_width(text), widest_column));
+}
+
+void ColumnWidths::take_whole(lxw_col_t column, const QString& text)
 {
     take_width(column, text_width(text));
 }
@@ -123,7 +128,7 @@ void ColumnWidths::take_width(lxw_col_t column, int width)
 {
     if (column >= widths_.size())
         widths_.resize(column + 1u);
-    widths_[column] = std::max(widths_[column], std::min(width, widest_column));
+    widths_[column] = std::max(widths_[column], width);
 }
 
 void ColumnWidths::apply(lxw_worksheet* sheet) const

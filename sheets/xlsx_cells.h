@@ -41,16 +41,18 @@ void write_header(lxw_workbook* book, lxw_worksheet* sheet, lxw_row_t row, const
 // A4, fitted to the page's width, the header row repeated on every page.
 void set_up_printing(lxw_worksheet* sheet, lxw_row_t header_row, bool landscape);
 
-// Each column as wide as its widest text, with room to spare; a long name
-// does not widen its column beyond a readable width, it runs on.
+// Each column as wide as its widest text, with room to spare.
 class ColumnWidths {
 public:
     explicit ColumnWidths(const QStringList& header);
-    void take(lxw_col_t column, const QString& text);
-    void take_width(lxw_col_t column, int width);
+    // A long name does not widen its column beyond a readable width, it runs on.
+    void take_name(lxw_col_t column, const QString& text);
+    // Digits are shown whole, however many.
+    void take_whole(lxw_col_t column, const QString& text);
     void apply(lxw_worksheet* sheet) const;
 
 private:
+    void take_width(lxw_col_t column, int width);
     std::vector<int> widths_;
 };
 

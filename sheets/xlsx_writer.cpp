@@ -33,11 +33,11 @@ void set_widths(lxw_worksheet* sheet, const QList<ChartPoint>& points)
 {
     ColumnWidths widths(sheet_header());
     const QString count = QString::number(points.size());
-    widths.take(0, count);
-    widths.take(3, count);
+    widths.take_whole(0, count);
+    widths.take_whole(3, count);
     for (const ChartPoint& p : points) {
-        widths.take(1, p.name);
-        widths.take(2, p.score);
+        widths.take_name(1, p.name);
+        widths.take_whole(2, p.score);
     }
     widths.apply(sheet);
 }

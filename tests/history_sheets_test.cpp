@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,11 @@ TEST_P(HistorySheets, AwardsNewestFirstWithEveryCellTyped)
     EXPECT_EQ(first_row_difference(awards["rows"].toArray(), expected_awards(GetParam())), "");
     EXPECT_EQ(awards["freeze"].toString(), "A2");
     EXPECT_EQ(awards["filter"].toString(), QStringLiteral("A1:G%1").arg(GetParam().shown.size() + 1));
+    // The widest total shown whole, however long a text it is.
+    qsizetype widest_total = 0;
+    for (const Shown& shown : GetParam().shown)
+        widest_total = std::max(widest_total, shown.total.size());
+    EXPECT_GE(awards["widths"].toObject()["E"].toDouble(), double(widest_total));
 }
 
 TEST_P(HistorySheets, WeeksAsTheWeeklyTableHasThem)

@@ -5,7 +5,7 @@ read_sheet.py FILE.xlsx: every cell of the first sheet as [value, type]
 (type as openpyxl gives it: "s" text, "n" number, "d" a date or time, its
 value then in ISO form), the frozen cell, the header's boldness, the column
 widths and the page set-up; under "by_name", each sheet's cells, frozen
-cell, filtered range and orientation.
+cell, filtered range, column widths and orientation.
 read_sheet.py FILE.csv: whether the text opens with a byte-order mark,
 whether every line break outside quotes is CRLF, and the rows as the csv
 module reads them after the mark.
@@ -56,6 +56,7 @@ def sheet_of(sheet):
         "rows": rows_of(sheet),
         "freeze": sheet.freeze_panes,
         "filter": sheet.auto_filter.ref,
+        "widths": {key: dim.width for key, dim in sheet.column_dimensions.items()},
         "orientation": sheet.page_setup.orientation,
     }
 
