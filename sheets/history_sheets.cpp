@@ -15,8 +15,6 @@ namespace {
 
 constexpr lxw_row_t header_row = 0;
 constexpr lxw_row_t first_row = 1;
-// Rows below the header, the last one kept for the note of what did not fit.
-constexpr qsizetype award_rows = qsizetype(LXW_ROW_MAX) - 2;
 
 enum AwardColumn : lxw_col_t { day_column, time_column, name_column, points_column, total_column, lesson_column, state_column };
 
@@ -75,7 +73,7 @@ void take_award_widths(ColumnWidths& widths, const history::LessonAward& award, 
 
 } // namespace
 
-void add_award_sheet(lxw_workbook* book, const history::History& history)
+void add_award_sheet(lxw_workbook* book, const history::History& history, qsizetype most_rows)
 {
     lxw_worksheet* sheet = workbook_add_worksheet(book, "明细");
     const QStringList header = award_sheet_header();
@@ -86,7 +84,7 @@ void add_award_sheet(lxw_workbook* book, const history::History& history)
     widths.take_whole(day_column, QStringLiteral("2026-12-17"));
     widths.take_whole(time_column, QStringLiteral("09:31:05"));
     const qsizetype count = history.awards.size();
-    const qsizetype written = std::min(count, award_rows);
+    const qsizetype written = std::min(count, most_rows);
     for (qsizetype i = 0; i < written; ++i) {
         const history::LessonAward& award = history.awards[count - 1 - i];
         const bool known = award.lesson >= 0 && std::size_t(award.lesson) < lessons.size();

@@ -1,6 +1,7 @@
 // The history's sheets of an exported workbook, 明细 and 每周, written from
 // a history built here and read back by openpyxl (tests/read_sheet.py):
 // the value and type of every cell, the frozen header, the filter.
+#include "history_sheets.h"
 #include "history_words.h"
 #include "sheet_readback.h"
 #include "support.h"
@@ -217,6 +218,36 @@ TEST(HistorySheets, TheTermsWeeksByTheirMondays)
     EXPECT_EQ(row_of(two_lines)[3], text_cell(beyond));
     EXPECT_EQ(row_of(two_lines)[4], text_cell(beyond));
     EXPECT_EQ(row_of(formula)[0], text_cell(formula));
+}
+
+struct RowsCase {
+    qsizetype most_rows;
+    const char* note;  // below the awards kept, empty for none
+};
+
+// A history longer than a sheet has rows keeps its newest awards, and says
+// how many older ones it left out, rather than failing the whole export.
+TEST(HistorySheets, MoreAwardsThanRowsKeepTheNewest)
+{
+    const RowsCase cases[] = {{3, "还有 5 条更早的记录，一张表放不下"}, {7, "还有 1 条更早的记录，一张表放不下"}, {8, ""}};
+    const Case given = term();
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(c.most_rows);
+        TempDir dir;
+        lxw_workbook* book = workbook_new(dir.file("a.xlsx").c_str());
+        ASSERT_NE(book, nullptr);
+        classroom::add_award_sheet(book, history_of(given), c.most_rows);
+        ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+        QJsonArray expected = expected_awards(given);
+        while (expected.size() > c.most_rows + 1)
+            expected.removeLast();
+        if (*c.note)
+            expected.append(QJsonArray{text_cell(QString::fromUtf8(c.note)), empty_cell(), empty_cell(), empty_cell(),
+                                       empty_cell(), empty_cell(), empty_cell()});
+        const QJsonObject awards = sheet_named(read_back(dir.file("a.xlsx")), "明细");
+        EXPECT_EQ(first_row_difference(awards["rows"].toArray(), expected), "");
+        EXPECT_EQ(awards["filter"].toString(), QStringLiteral("A1:G%1").arg(c.most_rows + 1));
+    }
 }
 
 struct LessonCase {
