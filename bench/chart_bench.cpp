@@ -197,7 +197,7 @@ void export_as(benchmark::State& state, const char* suffix)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("成绩.") + QLatin1String(suffix));
     for (auto _ : state) {
-        const QString failure = facility.export_table(chart_points(), table_heading(), path);
+        const QString failure = facility.export_table(chart_points(), table_heading(), {}, path);
         if (!failure.isEmpty()) {
             state.SkipWithError(failure.toStdString().c_str());
             break;

@@ -6,6 +6,8 @@
 #include "console.h"
 #include "failure_words.h"
 #include "program.h"
+#include "readable_history.h"
+#include "record_folder.h"
 #include "score_file.h"
 
 #include <QCoreApplication>
@@ -58,6 +60,13 @@ void tell_no_score_file()
                .toStdString());
 }
 
+// The history of the scores folder the table came from (the current
+// folder, as for the score file); no lesson of this command runs.
+history::History read_records()
+{
+    return history::read_history(QDir::currentPath() + QLatin1Char('/') + history::record_folder_name, {});
+}
+
 // A relative `path` names a file of the folder the command ran in, not of
 // the class's scores folder that it then goes into.
 int export_to(const QString& path, const std::optional<QString>& class_id)
@@ -73,7 +82,8 @@ int export_to(const QString& path, const std::optional<QString>& class_id)
         return fail_before_export(start_up_failure_words(e));
     }
     try {
-        const QString failure = sheet_facility().export_table(chart_points(), table_heading(), target);
+        const QString failure =
+            sheet_facility().export_table(chart_points(), table_heading(), readable_history(read_records), target);
         if (!failure.isEmpty())
             return fail(failure);
         if (!found)

@@ -85,7 +85,9 @@ QList<qsizetype> ranks_of(const QList<ChartPoint>& points)
 
 std::optional<double> exact_number(const QString& score)
 {
-    const mpz_class value = score_of(score);
+    mpz_class value;
+    if (score.isEmpty() || value.set_str(score.toStdString(), 10) != 0)
+        return std::nullopt;
     static const mpz_class limit = mpz_class(1) << 53;
     if (abs(value) > limit)
         return std::nullopt;

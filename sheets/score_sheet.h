@@ -38,7 +38,8 @@ QStringList sheet_header();
 QList<qsizetype> ranks_of(const QList<ChartPoint>& points);
 
 // The score as a number where a double holds it exactly (|score| <= 2^53);
-// nothing where it would be rounded, so that it goes out as text.
+// nothing where it would be rounded, or where the text is no decimal, so
+// that it goes out as text.
 std::optional<double> exact_number(const QString& score);
 
 // How many columns of a fixed-width cell the text takes: Han characters

@@ -10,10 +10,10 @@
 namespace classroom {
 
 QString SheetsPlugin::export_table(const QList<ChartPoint>& points, const TableHeading& heading,
-                                   const QString& path)
+                                   const history::History& history, const QString& path)
 {
     try {
-        write_sheet_file(points, heading, QDate::currentDate(), path);
+        write_sheet_file({points, heading, history, QDate::currentDate()}, path);
     } catch (const std::exception& e) {
         return export_failure_words(e, path);
     }

@@ -14,7 +14,7 @@ class SheetsPlugin : public QObject, public SheetFacility {
 
 public:
     QString export_table(const QList<ChartPoint>& points, const TableHeading& heading,
-                         const QString& path) override;
+                         const history::History& history, const QString& path) override;
 };
 
 } // namespace classroom

@@ -10,7 +10,6 @@
 #include "score_sheet.h"
 #include "xlsx_writer.h"
 
-#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,14 +45,13 @@ QByteArray read_back(const std::string& path)
 
 // The workbook library writes only to a named file: it writes into a
 // folder beside the target, and the bytes then take the same way as a CSV's.
-QByteArray xlsx_bytes(const QList<ChartPoint>& points, const TableHeading& heading, const QDate& date,
-                      const std::string& target)
+QByteArray xlsx_bytes(const SheetContent& content, const std::string& target)
 {
     const WorkFolder folder(target);
     const std::string path = folder.path() + "/sheet.xlsx";
     {
         const HeldMessages quiet;
-        write_xlsx(QFile::decodeName(path.c_str()), points, heading, date);
+        write_xlsx(QFile::decodeName(path.c_str()), content);
     }
     return read_back(path);
 }
@@ -101,8 +99,7 @@ void write_beside(const std::string& target, const QByteArray& bytes)
 
 } // namespace
 
-void write_sheet_file(const QList<ChartPoint>& points, const TableHeading& heading, const QDate& date,
-                  const QString& path)
+void write_sheet_file(const SheetContent& content, const QString& path)
 {
     const std::optional<SheetFormat> format = format_of(path);
     if (!format)
@@ -115,7 +112,7 @@ void write_sheet_file(const QList<ChartPoint>& points, const TableHeading& headi
     try {
         require_regular_or_nothing(target);
         const QByteArray bytes =
-            *format == SheetFormat::csv ? csv_bytes(points) : xlsx_bytes(points, heading, date, target);
+            *format == SheetFormat::csv ? csv_bytes(content.points) : xlsx_bytes(content, target);
         write_beside(target, bytes);
     } catch (const scores::ScoreError& e) {
         if (!e.file().empty())

@@ -3,7 +3,9 @@
 // other tools, openpyxl and Python's csv module (tests/read_sheet.py): the
 // value and type of every cell, the frozen header and the page set-up.
 #include "roster.h"
+#include "export_run.h"
 #include "score_file.h"
+#include "sheet_readback.h"
 #include "support.h"
 
 #include <QByteArray>
@@ -26,63 +28,11 @@
 #include <string>
 #include <vector>
 
+using namespace sheet_testing;
+using namespace export_testing;
 using namespace testing_support;
 
 namespace {
-
-struct Outcome {
-    bool finished = false;
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-struct Run {
-    bool as_nobody = false;
-    std::string temporary_folder;  // TMPDIR of the program, when not empty
-    std::string program = CHENGZHANG_PROGRAM;
-};
-
-// The program in `folder` with nothing of a desktop in its environment.
-Outcome export_in(const std::string& folder, const std::string& file, const Run& how = {})
-{
-    const bool as_nobody = how.as_nobody;
-    QProcess program;
-    program.setWorkingDirectory(QString::fromStdString(folder));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LC_ALL"})
-        environment.remove(QString::fromLatin1(name));
-    if (!how.temporary_folder.empty())
-        environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(how.temporary_folder));
-    program.setProcessEnvironment(environment);
-    QStringList arguments{QString::fromStdString(how.program), QStringLiteral("--export"), QString::fromStdString(file)};
-    if (as_nobody)
-        arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + arguments;
-    program.start(as_nobody ? QStringLiteral("setpriv") : arguments.takeFirst(), arguments);
-    Outcome run;
-    run.finished = program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit;
-    run.status = program.exitCode();
-    run.out = program.readAllStandardOutput().toStdString();
-    run.err = program.readAllStandardError().toStdString();
-    return run;
-}
-
-bool nobody_can_run_the_program()
-{
-    return QProcess::execute("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "test", "-x",
-                                         CHENGZHANG_PROGRAM}) == 0;
-}
-
-QJsonObject read_back(const std::string& path)
-{
-    QProcess reader;
-    reader.start(QStringLiteral(CHENGZHANG_PYTHON), {QStringLiteral(READ_SHEET_SCRIPT), QString::fromStdString(path)});
-    if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
-        ADD_FAILURE() << "read_sheet.py: " << reader.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
 
 struct Entry {
     std::u32string name;
@@ -162,15 +112,6 @@ bool fits_a_double(const mpz_class& score)
     return abs(score) <= two_to_53;
 }
 
-QJsonArray cell(const QJsonValue& value, const char* type)
-{
-    return QJsonArray{value, QString::fromLatin1(type)};
-}
-
-QJsonArray text_cell(const QString& text) { return cell(text, "s"); }
-QJsonArray number_cell(double number) { return cell(number, "n"); }
-QJsonArray empty_cell() { return cell(QJsonValue::Null, "n"); }
-
 QString expected_title()
 {
     return QString::fromUtf8(scores::school) + QStringLiteral(" 成长记录");
@@ -213,18 +154,6 @@ QJsonArray expected_csv_rows(const std::vector<Entry>& entries)
     return rows;
 }
 
-// The first row that differs, not the whole of 10,000.
-std::string first_row_difference(const QJsonArray& got, const QJsonArray& expected)
-{
-    for (qsizetype i = 0; i < std::max(got.size(), expected.size()); ++i)
-        if (got.at(i) != expected.at(i))
-            return "row " + std::to_string(i + 1) + ": got " +
-                   QJsonDocument(QJsonArray{got.at(i)}).toJson(QJsonDocument::Compact).toStdString() +
-                   ", expected " +
-                   QJsonDocument(QJsonArray{expected.at(i)}).toJson(QJsonDocument::Compact).toStdString();
-    return {};
-}
-
 // A folder with the score file of `entries`, dated back so that a rewrite
 // would show in its time.
 struct ScoreFolder {
@@ -264,7 +193,7 @@ TEST_P(ExportReadBack, XlsxHoldsEveryCellWithItsType)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     const QJsonObject sheet = read_back(folder.dir.file("成绩.xlsx"));
-    EXPECT_EQ(sheet["sheets"].toArray(), QJsonArray{"成绩"});
+    EXPECT_EQ(sheet["sheets"].toArray(), (QJsonArray{"成绩", "明细", "每周"}));
     EXPECT_EQ(first_row_difference(sheet["rows"].toArray(), expected_xlsx_rows(GetParam().entries)), "");
 }
 

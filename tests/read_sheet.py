@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """Reads an exported table back with tools of its own and prints it as JSON.
 
-read_sheet.py FILE.xlsx: every cell of the sheets as [value, type] (type as
-openpyxl gives it: "s" text, "n" number), the frozen cell, the header's
-boldness, the column widths and the page set-up.
+read_sheet.py FILE.xlsx: every cell of the first sheet as [value, type]
+(type as openpyxl gives it: "s" text, "n" number, "d" a date or time, its
+value then in ISO form), the frozen cell, the header's boldness, the column
+widths and the page set-up; under "by_name", each sheet's cells, frozen
+cell, filtered range, column widths and orientation.
 read_sheet.py FILE.csv: whether the text opens with a byte-order mark,
 whether every line break outside quotes is CRLF, and the rows as the csv
 module reads them after the mark.
 """
 import csv
+import datetime
 import io
 import json
 import re
@@ -37,6 +40,27 @@ def read_string_table(xml_source):
     return strings
 
 
+def cell_of(cell):
+    value = cell.value
+    if isinstance(value, (datetime.datetime, datetime.date, datetime.time)):
+        value = value.isoformat()
+    return [value, cell.data_type]
+
+
+def rows_of(sheet):
+    return [[cell_of(cell) for cell in row] for row in sheet.iter_rows()]
+
+
+def sheet_of(sheet):
+    return {
+        "rows": rows_of(sheet),
+        "freeze": sheet.freeze_panes,
+        "filter": sheet.auto_filter.ref,
+        "widths": {key: dim.width for key, dim in sheet.column_dimensions.items()},
+        "orientation": sheet.page_setup.orientation,
+    }
+
+
 def read_xlsx(path):
     import openpyxl
     import openpyxl.reader.excel
@@ -46,7 +70,8 @@ def read_xlsx(path):
     setup = sheet.page_setup
     return {
         "sheets": book.sheetnames,
-        "rows": [[[cell.value, cell.data_type] for cell in row] for row in sheet.iter_rows()],
+        "rows": rows_of(sheet),
+        "by_name": {each.title: sheet_of(each) for each in book.worksheets},
         "freeze": sheet.freeze_panes,
         "header_bold": [bool(cell.font.b) for cell in sheet[3]] if sheet.max_row >= 3 else [],
         "widths": {key: dim.width for key, dim in sheet.column_dimensions.items()},

@@ -1,6 +1,8 @@
 #include "module_loader.h"
 
 #include "failure_words.h"
+#include "lesson_history.h"
+#include "readable_history.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,7 +72,7 @@ SheetFacility& sheet_facility()
 QString export_through_sheets(const QList<ChartPoint>& points, const TableHeading& heading, const QString& path)
 {
     try {
-        return sheet_facility().export_table(points, heading, path);
+        return sheet_facility().export_table(points, heading, readable_history(read_lesson_history), path);
     } catch (const std::exception& e) {
         return action_failure_words(e);
     }

@@ -31,9 +31,10 @@ ChartFacility& chart_facility();
 // chart window's).
 SheetFacility& sheet_facility();
 
-// The points written at `path` through the sheets module: the teacher's
-// words for a failure (the module's own, or why it could not be loaded),
-// empty when written. What chart windows export with.
+// The points written at `path` through the sheets module, with the
+// history of the scores folder (read_lesson_history) for a workbook: the
+// teacher's words for a failure (the module's own, or why it could not be
+// loaded), empty when written. What chart windows export with.
 QString export_through_sheets(const QList<ChartPoint>& points, const TableHeading& heading, const QString& path);
 
 } // namespace classroom
