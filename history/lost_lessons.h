@@ -29,10 +29,10 @@ struct FinderContext {
     QString computer;
     QString boot;
     QString score_digest;          // digest of the score file as start-up read it, empty when none
+    Moment now;
     // A name's total in the score file as start-up read it, none where it
     // holds no such name; asked only of lessons found lost.
     std::function<std::optional<QString>(const QString& name)> score_of;
-    Moment now;
 };
 
 // The lost lessons of the records' folder, oldest first. Reads the end of

@@ -127,7 +127,7 @@ Mark mark(Kind kind, const QString& detail)
 
 FinderContext context_at(std::int64_t since_first, const QString& digest = QStringLiteral("now"))
 {
-    return FinderContext{computer_name(), boot_id(), digest, after(since_first)};
+    return FinderContext{computer_name(), boot_id(), digest, after(since_first), {}};
 }
 
 QString records_folder(const TempDir& dir)
