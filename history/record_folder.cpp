@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace history {
 
@@ -37,7 +39,7 @@ bool is_regular(const std::string& folder, const dirent& entry);
 // name is ASCII, and most entries of a crowded folder are not records.
 bool is_record_bytes(std::string_view name)
 {
-    const std::string suffix = record_suffix.toStdString();
+    static constexpr std::string_view suffix = ".txt";  // record_suffix, as the folder gives it
     if (name.size() != std::size_t(id_length) + suffix.size() || !name.ends_with(suffix))
         return false;
     for (qsizetype i = 0; i < id_length; ++i)
@@ -46,7 +48,10 @@ bool is_record_bytes(std::string_view name)
     return true;
 }
 
-void list_records(const QString& folder, QStringList& files)
+// A record's name, and the folder it was found in.
+using Found = std::pair<std::string, qsizetype>;
+
+void list_records(const QString& folder, qsizetype which, std::vector<Found>& found)
 {
     const std::string path = QFile::encodeName(folder).toStdString();
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
@@ -56,7 +61,7 @@ void list_records(const QString& folder, QStringList& files)
         throw scores::ScoreError(scores::Step::open, errno, "cannot list the records' folder " + path);
     while (const dirent* entry = ::readdir(dir.get()))
         if (is_record_bytes(entry->d_name) && is_regular(path, *entry))
-            files.append(folder + QLatin1Char('/') + QString::fromLatin1(entry->d_name));
+            found.emplace_back(entry->d_name, which);
 }
 
 QString base_name(const QString& path)
@@ -108,11 +113,15 @@ QString plain_record_folder(const QString& folder)
 
 QStringList record_files(const QString& folder)
 {
+    const QStringList folders = record_folders(folder);
+    std::vector<Found> found;
+    for (qsizetype which = 0; which < folders.size(); ++which)
+        list_records(folders[which], which, found);
+    std::sort(found.begin(), found.end());
     QStringList files;
-    for (const QString& each : record_folders(folder))
-        list_records(each, files);
-    std::sort(files.begin(), files.end(),
-              [](const QString& a, const QString& b) { return base_name(a) < base_name(b); });
+    files.reserve(qsizetype(found.size()));
+    for (const auto& [name, which] : found)
+        files.append(folders[which] + QLatin1Char('/') + QLatin1String(name));
     return files;
 }
 

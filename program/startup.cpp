@@ -5,6 +5,7 @@
 #include "console.h"
 #include "failure_words.h"
 #include "failures.h"
+#include "first_paint.h"
 #include "lesson_keeping.h"
 #include "lesson_save.h"
 #include "listing.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -148,8 +148,8 @@ int start_up_in(const std::function<void()>& enter_folder, void (*build_window)(
         QCoreApplication::quit();
     });
     window->show();
-    // Once the window stands, and never before the listing.
-    QTimer::singleShot(0, window, [] { offer_lost_lessons(); });
+    // Once the window stands on the screen, and never before the listing.
+    after_first_paint(window, [] { offer_lost_lessons(); });
     running = true;
     return app.exec();
 }
