@@ -89,6 +89,18 @@ private:
     QHash<QString, qsizetype> index_;
 };
 
+// A folder that cannot be listed offers nothing: its lessons wait for a
+// start that can read them, and the lesson's own record says at its first
+// award why the history cannot be written.
+QStringList listed(const QString& folder)
+{
+    try {
+        return record_files(folder);
+    } catch (const scores::ScoreError&) {
+        return {};
+    }
+}
+
 QString id_of(const QString& path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).chopped(record_suffix.size());
@@ -103,7 +115,7 @@ Search::Search(const QString& folder, const FinderContext& context) : context_(c
 {
     for (const QString& each : record_folders(folder))
         ended_.unite(ended_lessons(each));
-    for (const QString& path : record_files(folder)) {
+    for (const QString& path : listed(folder)) {
         index_.insert(id_of(path), records_.size());
         records_.append(Found{path, id_of(path), {}, {}});
     }
