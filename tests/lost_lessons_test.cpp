@@ -12,14 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 
 using namespace history;
