@@ -3,7 +3,10 @@
 #include "listing.h"
 #include "name.h"
 #include "record_folder.h"
+#include "score_file.h"
+#include "support.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace window_driving {
@@ -72,6 +75,16 @@ std::vector<std::pair<std::string, std::string>> listed(const std::vector<Kept>&
     for (const Kept& award : kept)
         list.emplace_back(award.name, signed_points(award.points));
     return list;
+}
+
+std::string file_difference(const std::string& path, const scores::ScoreTable& expected)
+{
+    try {
+        const std::optional<scores::ScoreTable> read = scores::read_score_file(path);
+        return read ? testing_support::first_difference(*read, expected) : "no score file at " + path;
+    } catch (const scores::ScoreError& e) {
+        return e.what();
+    }
 }
 
 std::vector<std::string> records_of(const std::string& folder)

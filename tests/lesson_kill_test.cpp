@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+using testing_support::first_difference;
 using testing_support::TempDir;
 using window_driving::Box;
 using window_driving::Given;
@@ -150,17 +151,17 @@ protected:
             EXPECT_FALSE(window.answer(answer));
             EXPECT_EQ(window.label(), label) << "taking back leaves the result label alone";
         }
-        EXPECT_EQ(window_driving::table_of(window.table()), expected);
+        EXPECT_EQ(first_difference(window_driving::table_of(window.table()), expected), "");
         EXPECT_TRUE(window.close().saved);
         EXPECT_EQ(window.end(), 0);
-        EXPECT_EQ(scores::read_score_file(score_file), expected);
+        EXPECT_EQ(window_driving::file_difference(score_file, expected), "");
     }
 
     void expect_nothing_offered(const scores::ScoreTable& expected)
     {
         WindowCopy window(folder.path());
         EXPECT_FALSE(window.box().open) << "offered again after it was taken back";
-        EXPECT_EQ(window_driving::table_of(window.table()), expected);
+        EXPECT_EQ(first_difference(window_driving::table_of(window.table()), expected), "");
         EXPECT_EQ(window.end(), 0);
     }
 };

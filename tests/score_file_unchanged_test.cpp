@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+using testing_support::first_difference;
 using testing_support::TempDir;
 using window_driving::Given;
 using window_driving::WindowCopy;
@@ -81,7 +82,7 @@ protected:
         EXPECT_EQ(closed.combined, lesson.other_window.has_value()) << closed.words;
         EXPECT_EQ(window.end(), 0);
         window_driving::give(expected, lesson.lesson);
-        EXPECT_EQ(scores::read_score_file(score_file), expected);
+        EXPECT_EQ(window_driving::file_difference(score_file, expected), "");
         return testing_support::read_all(score_file);
     }
 };
