@@ -15,8 +15,8 @@ QList<LessonAward> awards_of(const QList<Lesson>& lessons, const QList<AwardStat
 {
     QList<LessonAward> awards;
     for (qsizetype i = 0; i < lessons.size(); ++i)
-        for (const Award& award : lessons[i].awards)
-            awards.append(LessonAward{award, std::int32_t(i), states[i]});
+        for (const Award* award : lessons[i].awards)
+            awards.append(LessonAward{*award, std::int32_t(i), states[i]});
     // Two windows' lessons interleave; a lesson's own awards keep their order.
     std::stable_sort(awards.begin(), awards.end(), [](const LessonAward& a, const LessonAward& b) {
         return a.award.moment.utc_msecs < b.award.moment.utc_msecs;
@@ -45,8 +45,8 @@ void add_first_totals(History& history, const QList<Lesson>& lessons, const QLis
             for (const StartTotal& total : lesson.header->totals)
                 appear(total.first, total.second, lesson.start);
         if (states[i] == AwardState::counted)
-            for (const Award& award : lesson.awards)
-                appear(award.name, zero, award.moment);
+            for (const Award* award : lesson.awards)
+                appear(award->name, zero, award->moment);
     }
 }
 
@@ -61,8 +61,10 @@ History history_of(const QList<RecordFile>& records, const QString& running_less
     const QList<AwardState> states = lesson_states(lessons, running_lesson);
     history.awards = awards_of(lessons, states);
     add_first_totals(history, lessons, states);
-    for (const RecordFile& record : records)
+    for (const RecordFile& record : records) {
         history.damaged.append(record.damaged);
+        history.more_damaged += record.more_damaged;
+    }
     return history;
 }
 

@@ -37,10 +37,12 @@ struct History {
     // "每周" begin there.
     QList<Moment> first_seen;
     QList<LessonAward> awards;      // oldest first
-    QList<DamagedLine> damaged;     // skipped lines, for the note
+    QList<DamagedLine> damaged;     // skipped lines, for the note; line 0: a record that could not be read
+    std::uint64_t more_damaged = 0; // skipped lines beyond those listed
 };
 
 // Reads every record of `folder` (the running lesson's too, by its id).
+// Throws scores::ScoreError where the folder cannot be listed.
 History read_history(const QString& folder, const QString& running_lesson);
 // The same from records already read (tests, the export of a folder).
 History history_of(const QList<RecordFile>& records, const QString& running_lesson);

@@ -17,11 +17,11 @@ QString lesson_id(const RecordFile& record)
     return QFileInfo(record.path).completeBaseName();
 }
 
-void keep_each_number_once(QList<Award>& awards)
+void keep_each_number_once(QList<const Award*>& awards)
 {
-    const auto by_number = [](const Award& a, const Award& b) { return a.number < b.number; };
+    const auto by_number = [](const Award* a, const Award* b) { return a->number < b->number; };
     std::stable_sort(awards.begin(), awards.end(), by_number);
-    const auto same_number = [](const Award& a, const Award& b) { return a.number == b.number; };
+    const auto same_number = [](const Award* a, const Award* b) { return a->number == b->number; };
     awards.erase(std::unique(awards.begin(), awards.end(), same_number), awards.end());
 }
 
@@ -32,7 +32,7 @@ Moment start_of(const Lesson& lesson)
     if (lesson.header)
         return lesson.header->started;
     if (!lesson.awards.isEmpty())
-        return lesson.awards.front().moment;
+        return lesson.awards.front()->moment;
     return Moment{std::numeric_limits<std::int64_t>::max(), 0};
 }
 
@@ -53,7 +53,8 @@ QList<Lesson> lessons_of(const QList<RecordFile>& records)
         Lesson& lesson = lessons[found.value()];
         if (!lesson.header && record.has_header)
             lesson.header = &record.header;
-        lesson.awards.append(record.awards);
+        for (const Award& award : record.awards)
+            lesson.awards.append(&award);
         lesson.marks.append(record.marks);
     }
     for (Lesson& lesson : lessons) {

@@ -10,12 +10,14 @@
 
 namespace history {
 
+// Points into the records it was made of, which must outlive it: a term's
+// history is not copied to be sorted.
 struct Lesson {
     QString id;
-    Moment start;                     // its header's, else its first award's
-    const LessonHeader* header = nullptr;  // into the records read; none where no file had one
-    QList<Award> awards;              // by number, each number once
-    QList<Mark> marks;                // of all its files, in their order
+    Moment start;                          // its header's, else its first award's
+    const LessonHeader* header = nullptr;  // none where no file had one
+    QList<const Award*> awards;            // by number, each number once
+    QList<Mark> marks;                     // of all its files, in their order
 };
 
 // Sorted by start, then id.
