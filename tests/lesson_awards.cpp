@@ -1,5 +1,6 @@
 #include "lesson_awards.h"
 
+#include "failure_words.h"
 #include "listing.h"
 #include "name.h"
 #include "record_folder.h"
@@ -72,8 +73,11 @@ std::string signed_points(const std::string& decimal)
 std::vector<std::pair<std::string, std::string>> listed(const std::vector<Kept>& kept)
 {
     std::vector<std::pair<std::string, std::string>> list;
+    const auto shown = [](const std::string& text) {
+        return classroom::shortened_text(QString::fromStdString(text)).toStdString();
+    };
     for (const Kept& award : kept)
-        list.emplace_back(award.name, signed_points(award.points));
+        list.emplace_back(shown(award.name), shown(signed_points(award.points)));
     return list;
 }
 

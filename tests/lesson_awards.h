@@ -50,7 +50,7 @@ scores::Name name_of(const std::string& utf8);
 
 // The points as the lost-lesson box lists them: with their sign.
 std::string signed_points(const std::string& decimal);
-// The box's list for these awards.
+// The box's list for these awards, each text shortened as the box shows it.
 std::vector<std::pair<std::string, std::string>> listed(const std::vector<Kept>& kept);
 
 // "" where the score file at `path` holds exactly `expected`; else where

@@ -129,6 +129,8 @@ protected:
         EXPECT_LE(record.damaged.size(), 1) << "only the line being written at the kill may be torn";
         EXPECT_EQ(window_driving::misnumbered(record), "");
         recorded = window_driving::kept_in(record);
+        RecordProperty("recorded", int(recorded.size()));
+        RecordProperty("damaged", int(record.damaged.size()));
         ASSERT_LE(recorded.size(), given.size()) << "awards that were never given";
         EXPECT_GE(recorded.size(), labels.size()) << "a label showed an award the record does not hold";
         EXPECT_EQ(recorded, std::vector<Kept>(given.begin(), given.begin() + std::ptrdiff_t(recorded.size())));

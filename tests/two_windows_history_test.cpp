@@ -18,6 +18,13 @@
 #include <string>
 #include <vector>
 
+namespace history {
+void PrintTo(AwardState state, std::ostream* out)
+{
+    *out << (state == AwardState::counted ? "counted" : state == AwardState::set_aside ? "set aside" : "unsaved");
+}
+} // namespace history
+
 using testing_support::first_difference;
 using testing_support::TempDir;
 using window_driving::Given;
