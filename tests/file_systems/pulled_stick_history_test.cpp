@@ -24,6 +24,11 @@
 #include <string>
 #include <vector>
 
+namespace file_systems {
+// The kind's name in test names and failures (file_systems_test.cpp).
+void PrintTo(Kind kind, std::ostream* out);
+} // namespace file_systems
+
 using file_systems::BenchFolder;
 using file_systems::Kind;
 using file_systems::Stick;
