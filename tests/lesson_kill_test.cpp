@@ -3,6 +3,8 @@
 // total the label showed, in order, and nothing it was not given; the next
 // start offers exactly the record's awards, "加回去" and "关闭" save the
 // totals the killed lesson had, and the start after that offers nothing.
+// In some rounds the lesson that takes them back is killed as well: the
+// next start offers both lessons' awards, in order.
 #include "lesson_awards.h"
 #include "record_reader.h"
 #include "score_file.h"
@@ -36,6 +38,10 @@ const std::vector<std::pair<std::string, std::string>> typings = {
     {"１２", "12"},   {"0", "0"},       {"-1", "-1"},      {"98765432109876543210", "98765432109876543210"},
 };
 
+// What the lesson that takes the lost awards back gives, in the rounds
+// where it is killed as well.
+const std::vector<Given> taking_lesson = {{"张伟", "2", 2}, {"新 同学", "-1", -1}};
+
 // A score file saved before, for the rounds that start from one.
 scores::ScoreTable saved_before()
 {
@@ -60,6 +66,7 @@ struct Plan {
     bool burst = false;           // every award sent at once, the rest in flight at the kill
     bool one_in_flight = false;   // paced: one more award sent, its label not awaited
     std::string answer;           // how the box is answered "加回去": its button, or Return
+    bool killed_again = false;    // the lesson that takes them back is killed too
 };
 
 Plan plan_of(int round)
@@ -77,6 +84,7 @@ Plan plan_of(int round)
     plan.burst = pick(2) == 0;
     plan.one_in_flight = !plan.burst && plan.labels_read < count && pick(2) == 0;
     plan.answer = round % 2 == 0 ? "take" : "return";
+    plan.killed_again = round % 4 == 3;
     return plan;
 }
 
@@ -84,7 +92,8 @@ std::string described(const Plan& plan)
 {
     return std::to_string(plan.given.size()) + " awards, killed after " + std::to_string(plan.labels_read) +
            " labels" + (plan.burst ? ", sent at once" : plan.one_in_flight ? ", one more in flight" : ", at rest") +
-           (plan.from_file ? ", from a saved file" : ", from the roster") + ", answered by " + plan.answer;
+           (plan.from_file ? ", from a saved file" : ", from the roster") + ", answered by " + plan.answer +
+           (plan.killed_again ? ", the lesson taking them back killed too" : "");
 }
 
 // The labels read before the kill; the window is gone after it.
@@ -138,15 +147,14 @@ protected:
             EXPECT_EQ(labels[i], window_driving::label_of(given[i])) << "label " << i + 1;
     }
 
-    // The next start offers the recorded awards; taken back and saved, the
-    // file holds the table they leave.
-    void expect_taken_back(const std::vector<Kept>& recorded, const std::string& answer,
-                           const scores::ScoreTable& expected)
+    // A start that finds the lost awards: its box lists `offered`, and the
+    // answer takes them into the table, leaving the result label alone.
+    void take_offered(WindowCopy& window, const std::vector<Kept>& offered, const std::string& answer,
+                      const scores::ScoreTable& expected)
     {
-        WindowCopy window(folder.path());
         const Box box = window.box();
-        EXPECT_EQ(box.open, !recorded.empty());
-        EXPECT_EQ(box.awards, window_driving::listed(recorded));
+        EXPECT_EQ(box.open, !offered.empty());
+        EXPECT_EQ(box.awards, window_driving::listed(offered));
         if (box.open) {
             EXPECT_EQ(box.title, "上次没有保存的分数");
             const std::string label = window.label();
@@ -154,6 +162,27 @@ protected:
             EXPECT_EQ(window.label(), label) << "taking back leaves the result label alone";
         }
         EXPECT_EQ(first_difference(window_driving::table_of(window.table()), expected), "");
+    }
+
+    // The lesson that took them back gives awards of its own and is killed
+    // too: the next start offers both lessons' awards.
+    void take_back_and_kill(const std::string& answer, scores::ScoreTable& expected, std::vector<Kept>& offered)
+    {
+        WindowCopy window(folder.path());
+        take_offered(window, offered, answer, expected);
+        for (const Kept& award : window_driving::give(expected, taking_lesson)) {
+            EXPECT_EQ(window.award(award.name, award.points), window_driving::label_of(award));
+            offered.push_back(award);
+        }
+        window.kill();
+    }
+
+    // Taken back and saved, the file holds the table they leave.
+    void expect_taken_back(const std::vector<Kept>& offered, const std::string& answer,
+                           const scores::ScoreTable& expected)
+    {
+        WindowCopy window(folder.path());
+        take_offered(window, offered, answer, expected);
         EXPECT_TRUE(window.close().saved);
         EXPECT_EQ(window.end(), 0);
         EXPECT_EQ(window_driving::file_difference(score_file, expected), "");
@@ -192,7 +221,11 @@ TEST_P(KilledLesson, KeepsWhatTheLabelShowedAndComesBackOnce)
     // The totals the killed lesson had: its start and what it recorded.
     scores::ScoreTable expected = start;
     window_driving::give(expected, {plan.given.begin(), plan.given.begin() + std::ptrdiff_t(recorded.size())});
-    ASSERT_NO_FATAL_FAILURE(expect_taken_back(recorded, plan.answer, expected));
+    std::vector<Kept> offered = recorded;
+    if (plan.killed_again) {
+        ASSERT_NO_FATAL_FAILURE(take_back_and_kill(plan.answer, expected, offered));
+    }
+    ASSERT_NO_FATAL_FAILURE(expect_taken_back(offered, plan.answer, expected));
     expect_nothing_offered(expected);
 }
 
