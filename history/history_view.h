@@ -45,7 +45,8 @@ struct History {
 // Throws scores::ScoreError where the folder cannot be listed.
 History read_history(const QString& folder, const QString& running_lesson);
 // The same from records already read (tests, the export of a folder).
-History history_of(const QList<RecordFile>& records, const QString& running_lesson);
+// Their awards move into the history: a term's history is not held twice.
+History history_of(QList<RecordFile> records, const QString& running_lesson);
 
 // "成长": a student's total at the end of each day with lessons.
 struct GrowthDay {
@@ -88,3 +89,6 @@ struct WeeklyTable {
 WeeklyTable weekly_table(const History& history);
 
 } // namespace history
+
+// A million awards grow their list by moving its memory, not by copying.
+Q_DECLARE_TYPEINFO(history::LessonAward, Q_RELOCATABLE_TYPE);
