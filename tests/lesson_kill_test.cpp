@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ namespace {
 
 constexpr int rounds = 40;
 constexpr int most_awards = 30;
+constexpr std::size_t most_yields = 20'000;
 
 // Names of the roster and beyond it, blanks, markup and nothing at all.
 const std::vector<std::string> names = {"陈嘉怡", "张伟", "新 同学", "<b>李娜</b>", "", "Ümit"};
@@ -67,6 +70,9 @@ struct Plan {
     bool one_in_flight = false;   // paced: one more award sent, its label not awaited
     std::string answer;           // how the box is answered "加回去": its button, or Return
     bool killed_again = false;    // the lesson that takes them back is killed too
+    // Turns given away between the last label read and the kill, so that the
+    // kill falls anywhere among the awards in flight; nothing waits on it.
+    std::size_t yields = 0;
 };
 
 Plan plan_of(int round)
@@ -85,13 +91,14 @@ Plan plan_of(int round)
     plan.one_in_flight = !plan.burst && plan.labels_read < count && pick(2) == 0;
     plan.answer = round % 2 == 0 ? "take" : "return";
     plan.killed_again = round % 4 == 3;
+    plan.yields = pick(most_yields + 1);
     return plan;
 }
 
 std::string described(const Plan& plan)
 {
-    return std::to_string(plan.given.size()) + " awards, killed after " + std::to_string(plan.labels_read) +
-           " labels" + (plan.burst ? ", sent at once" : plan.one_in_flight ? ", one more in flight" : ", at rest") +
+    return std::to_string(plan.given.size()) + " awards, killed " + std::to_string(plan.yields) + " yields after " +
+           std::to_string(plan.labels_read) + " labels" + (plan.burst ? ", sent at once" : plan.one_in_flight ? ", one more in flight" : ", at rest") +
            (plan.from_file ? ", from a saved file" : ", from the roster") + ", answered by " + plan.answer +
            (plan.killed_again ? ", the lesson taking them back killed too" : "");
 }
@@ -111,6 +118,8 @@ std::vector<std::string> lesson_killed(WindowCopy& window, const Plan& plan)
         if (plan.one_in_flight)
             window.press_award(plan.given[plan.labels_read].name, plan.given[plan.labels_read].typed);
     }
+    for (std::size_t i = 0; i < plan.yields; ++i)
+        sched_yield();
     window.kill();
     return labels;
 }
