@@ -80,9 +80,21 @@ private:
     QHash<QString, qsizetype> index_;
 };
 
+// A folder that cannot be listed offers nothing: its lessons wait for a
+// start that can read them, and the lesson's own record says at its first
+// award why the history cannot be written.
+QStringList listed(const QString& folder)
+{
+    try {
+        return record_files(folder);
+    } catch (const scores::ScoreError&) {
+        return {};
+    }
+}
+
 Search::Search(const QString& folder, const FinderContext& context) : context_(context)
 {
-    for (const QString& path : record_files(folder))
+    for (const QString& path : listed(folder))
         if (auto end = end_of(path)) {
             index_.insert(end->header.id, records_.size());
             records_.append(Found{path, std::move(*end), {}});

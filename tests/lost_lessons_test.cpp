@@ -390,7 +390,8 @@ TEST(LostLessons, AFolderFullOfOtherFilesAndBrokenRecords)
 }
 
 // Permission bits do not stop root: the finder runs as the user nobody,
-// in a folder it may read but not write, with one record it cannot read.
+// in a folder it may read but not write, with one record it cannot read,
+// and in one it cannot list.
 TEST(LostLessons, AFolderThatCannotBeWritten)
 {
     if (::geteuid() != 0)
@@ -405,18 +406,26 @@ TEST(LostLessons, AFolderThatCannotBeWritten)
     const QString unreadable = write_lesson(folder, {2, gone, 1, {}, {}});
     ASSERT_EQ(::chmod(unreadable.toStdString().c_str(), 0600), 0);
     const std::string before = read_all(saved.toStdString());
+    const TempDir closed;
+    ASSERT_EQ(::chmod(closed.path().c_str(), 0711), 0);
+    const QString unlisted = records_folder(closed);
+    write_lesson(unlisted, {3, gone, 1, {}, {}});
+    ASSERT_EQ(::chmod(unlisted.toStdString().c_str(), 0700), 0);
 
     const pid_t child = ::fork();
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(2);
         const QList<LostLesson> lost = find_lost_lessons(folder, context_at(10 * hour, d));
+        if (!find_lost_lessons(unlisted, context_at(10 * hour, d)).isEmpty())
+            ::_exit(3);
         ::_exit(lost.size() == 1 && lost[0].record.header.id == lesson_id(1) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: other lessons offered, 2: could not become nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: other lessons offered, 2: could not become nobody, 3: a folder nobody may list offered lessons";
     EXPECT_EQ(read_all(saved.toStdString()), before);
 }
 
