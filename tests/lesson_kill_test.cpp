@@ -141,7 +141,14 @@ protected:
             return;
         }
         const history::RecordFile record = history::read_record_file(QString::fromStdString(records.front()));
-        EXPECT_TRUE(record.has_header);
+        if (!record.has_header) {
+            // Killed within the record's first write: made, its start not
+            // yet whole, and so no award of it shown.
+            EXPECT_TRUE(labels.empty()) << "labels shown, yet the record has no start";
+            EXPECT_TRUE(record.awards.isEmpty()) << "an award read from a record without its start";
+            RecordProperty("recorded", "a record without its start");
+            return;
+        }
         EXPECT_EQ(rows_of(record.header.totals), start) << "the totals the lesson began from";
         EXPECT_TRUE(record.marks.isEmpty()) << "killed before any save";
         EXPECT_LE(record.damaged.size(), 1) << "only the line being written at the kill may be torn";
