@@ -80,6 +80,15 @@ private:
     QHash<QString, qsizetype> index_;
 };
 
+std::optional<RecordFile> whole(const QString& path)
+{
+    try {
+        return read_record_file(path, ReadLimits{.max_bytes = whole_read_bytes});
+    } catch (const scores::ScoreError&) {
+        return {};
+    }
+}
+
 // A folder that cannot be listed offers nothing: its lessons wait for a
 // start that can read them, and the lesson's own record says at its first
 // award why the history cannot be written.
@@ -104,13 +113,8 @@ Search::Search(const QString& folder, const FinderContext& context) : context_(c
 const RecordFile* Search::body(qsizetype at)
 {
     Found& found = records_[at];
-    if (!found.body) {
-        try {
-            found.body = read_record_file(found.path, ReadLimits{.max_bytes = whole_read_bytes});
-        } catch (const scores::ScoreError&) {
-            found.body = std::optional<RecordFile>{};
-        }
-    }
+    if (!found.body)
+        found.body = whole(found.path);
     return *found.body ? &**found.body : nullptr;
 }
 
@@ -121,12 +125,13 @@ bool Search::unended_and_gone(const Found& found) const
 }
 
 // The lessons that took others back, by the lesson each took: read only
-// where an unended lesson was found, from the lessons after it.
+// where an unended lesson was found, from the lessons after it, one at a
+// time (only their marks are kept).
 QHash<QString, qsizetype> Search::takers(qsizetype from)
 {
     QHash<QString, qsizetype> takers;
     for (qsizetype at = from; at < records_.size(); ++at)
-        if (const RecordFile* record = body(at))
+        if (const std::optional<RecordFile> record = whole(records_[at].path))
             for (const Mark& mark : record->marks)
                 if (mark.kind == Mark::Kind::taking_back && !takers.contains(mark.detail))
                     takers.insert(mark.detail, at);

@@ -6,6 +6,7 @@
 #include "process_stat.h"
 #include "qstring_print.h"
 #include "record_folder.h"
+#include "record_line.h"
 #include "record_reader.h"
 #include "support.h"
 
@@ -343,6 +344,35 @@ TEST(LostLessons, SavesAndTakingsBackThatReachedFurtherThanTheirMarks)
             }
         }
     }
+}
+
+// A lesson far larger than any real one (a few kilobytes) is offered as
+// far as the finder reads it, not read whole into memory.
+TEST(LostLessons, AHugeLessonIsOfferedCutShort)
+{
+    const TempDir dir;
+    const QString folder = records_folder(dir);
+    ASSERT_EQ(::mkdir(folder.toStdString().c_str(), 0755), 0);
+    const Plan plan{0, ended_process(), 0, {}, {}};
+    const LessonHeader header = header_of(plan);
+    std::string bytes = header_line(header);
+    for (const StartTotal& total : header.totals)
+        bytes += start_total_line(total);
+    const int awards = 200'000;
+    for (int i = 0; i < awards; ++i) {
+        Award award = award_of(plan, 0);
+        award.number = std::uint64_t(i + 1);
+        bytes += award_line(award);
+    }
+    ASSERT_GT(bytes.size(), std::size_t{9} << 20);
+    testing_support::write_all((folder + QLatin1Char('/') + header.id + record_suffix).toStdString(), bytes);
+
+    const QList<LostLesson> lost = find_lost_lessons(folder, context_at(10 * hour));
+
+    ASSERT_EQ(lost.size(), 1);
+    EXPECT_TRUE(lost[0].record.cut_short);
+    EXPECT_GT(lost[0].record.awards.size(), 0);
+    EXPECT_LT(lost[0].record.awards.size(), awards);
 }
 
 // Each entry's kind, size, change time and, for a file, bytes.
