@@ -1,9 +1,13 @@
 #include "lesson_awards.h"
 
+#include "failure_words.h"
 #include "listing.h"
 #include "name.h"
 #include "record_folder.h"
+#include "score_file.h"
+#include "support.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace window_driving {
@@ -69,9 +73,22 @@ std::string signed_points(const std::string& decimal)
 std::vector<std::pair<std::string, std::string>> listed(const std::vector<Kept>& kept)
 {
     std::vector<std::pair<std::string, std::string>> list;
+    const auto shown = [](const std::string& text) {
+        return classroom::shortened_text(QString::fromStdString(text)).toStdString();
+    };
     for (const Kept& award : kept)
-        list.emplace_back(award.name, signed_points(award.points));
+        list.emplace_back(shown(award.name), shown(signed_points(award.points)));
     return list;
+}
+
+std::string file_difference(const std::string& path, const scores::ScoreTable& expected)
+{
+    try {
+        const std::optional<scores::ScoreTable> read = scores::read_score_file(path);
+        return read ? testing_support::first_difference(*read, expected) : "no score file at " + path;
+    } catch (const scores::ScoreError& e) {
+        return e.what();
+    }
 }
 
 std::vector<std::string> records_of(const std::string& folder)

@@ -50,8 +50,12 @@ scores::Name name_of(const std::string& utf8);
 
 // The points as the lost-lesson box lists them: with their sign.
 std::string signed_points(const std::string& decimal);
-// The box's list for these awards.
+// The box's list for these awards, each text shortened as the box shows it.
 std::vector<std::pair<std::string, std::string>> listed(const std::vector<Kept>& kept);
+
+// "" where the score file at `path` holds exactly `expected`; else where
+// they first differ, or why it cannot be read.
+std::string file_difference(const std::string& path, const scores::ScoreTable& expected);
 
 // The record files of the scores folder `folder`, oldest first.
 std::vector<std::string> records_of(const std::string& folder);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+using testing_support::first_difference;
 using testing_support::TempDir;
 using window_driving::Given;
 using window_driving::WindowCopy;
@@ -21,6 +22,7 @@ using window_driving::WindowCopy;
 namespace {
 
 struct LessonCase {
+    const char* id;    // in the test's name
     const char* name;
     std::optional<std::vector<std::pair<std::string, std::string>>> saved_before;
     std::vector<Given> lesson;
@@ -34,21 +36,21 @@ void PrintTo(const LessonCase& c, std::ostream* out)
 }
 
 const LessonCase lesson_cases[] = {
-    {"plain names of the roster", std::nullopt, {{"陈嘉怡", "5", 5}, {"张小满", "3", 3}}, std::nullopt},
-    {"names beyond the roster, odd ones",
+    {"roster_names", "plain names of the roster", std::nullopt, {{"陈嘉怡", "5", 5}, {"张小满", "3", 3}}, std::nullopt},
+    {"odd_names", "names beyond the roster, odd ones",
      std::nullopt,
      {{"张伟", "2", 2}, {"", "1", 1}, {" 新 同学 ", "4", 4}, {"<b>李娜</b>", "７", 7}, {"a\\'\"b", "1", 1}},
      std::nullopt},
-    {"negative points and huge totals",
+    {"negative_points", "negative points and huge totals",
      std::nullopt,
      {{"陈嘉怡", "-5", -5}, {"张伟", "-1", -1}, {"张伟", "123456789012345678901234567890",
                                                     mpz_class("123456789012345678901234567890")}},
      std::nullopt},
-    {"from a saved file",
+    {"from_a_saved_file", "from a saved file",
      std::vector<std::pair<std::string, std::string>>{{"张伟", "10"}, {"王五", "-3"}},
      {{"王五", "3", 3}, {"赵六", "1", 1}},
      std::nullopt},
-    {"combined with another window's save",
+    {"combined_save", "combined with another window's save",
      std::vector<std::pair<std::string, std::string>>{{"张伟", "10"}},
      {{"张伟", "2", 2}, {"陈静", "5", 5}},
      std::vector<Given>{{"陈静", "1", 1}, {"李娜", "-4", -4}}},
@@ -81,7 +83,7 @@ protected:
         EXPECT_EQ(closed.combined, lesson.other_window.has_value()) << closed.words;
         EXPECT_EQ(window.end(), 0);
         window_driving::give(expected, lesson.lesson);
-        EXPECT_EQ(scores::read_score_file(score_file), expected);
+        EXPECT_EQ(window_driving::file_difference(score_file, expected), "");
         return testing_support::read_all(score_file);
     }
 };
@@ -101,8 +103,6 @@ TEST_P(ScoreFileUnchanged, WithAndWithoutTheRecordTheBytesAreTheSame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, ScoreFileUnchanged, testing::ValuesIn(lesson_cases),
-                         [](const testing::TestParamInfo<LessonCase>& c) {
-                             return "case_" + std::to_string(c.index);
-                         });
+                         [](const testing::TestParamInfo<LessonCase>& c) { return std::string(c.param.id); });
 
 } // namespace

@@ -18,6 +18,14 @@
 #include <string>
 #include <vector>
 
+namespace history {
+void PrintTo(AwardState state, std::ostream* out)
+{
+    *out << (state == AwardState::counted ? "counted" : state == AwardState::set_aside ? "set aside" : "unsaved");
+}
+} // namespace history
+
+using testing_support::first_difference;
 using testing_support::TempDir;
 using window_driving::Given;
 using window_driving::Kept;
@@ -136,7 +144,10 @@ TEST_F(TwoWindows, BothClosedKeepEachLessonOnce)
         EXPECT_THAT(awards_of(seen), testing::UnorderedElementsAre(kept_one, kept_two));
         expect_state(seen, kept_one, history::AwardState::counted);
         expect_state(seen, kept_two, history::AwardState::counted);
-        EXPECT_EQ(scores::read_score_file(score_file), saved(roster, {&first_lesson, &second_lesson}));
+        // The later save adds its lesson to the earlier one's file.
+        const auto* early_lesson = closing.first ? &first_lesson : &second_lesson;
+        const auto* late_lesson = closing.first ? &second_lesson : &first_lesson;
+        EXPECT_EQ(window_driving::file_difference(score_file, saved(roster, {early_lesson, late_lesson})), "");
     }
 }
 
@@ -160,16 +171,16 @@ TEST_F(TwoWindows, OneKilledIsTheOnlyOneOffered)
         const Awards& lost = killed.first ? kept_one : kept_two;
         const std::vector<Given>& kept_lesson = killed.first ? second_lesson : first_lesson;
         const scores::ScoreTable expected = saved(roster, {&kept_lesson});
-        EXPECT_EQ(scores::read_score_file(score_file), expected);
+        EXPECT_EQ(window_driving::file_difference(score_file, expected), "");
 
         for (const char* answer : {"escape", "aside"}) {
             SCOPED_TRACE(answer);
             WindowCopy next(folder.path());
             const window_driving::Box box = next.box();
-            EXPECT_TRUE(box.open);
+            ASSERT_TRUE(box.open);
             EXPECT_EQ(box.awards, window_driving::listed(lost));
             EXPECT_FALSE(next.answer(answer));
-            EXPECT_EQ(window_driving::table_of(next.table()), expected) << "nothing taken back";
+            EXPECT_EQ(first_difference(window_driving::table_of(next.table()), expected), "") << "nothing taken back";
             EXPECT_EQ(next.end(), 0);
         }
         WindowCopy last(folder.path());

@@ -14,10 +14,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace file_systems {
+// The kind's name in test names and failures (file_systems_test.cpp).
+void PrintTo(Kind kind, std::ostream* out);
+} // namespace file_systems
 
 using file_systems::BenchFolder;
 using file_systems::Kind;
@@ -60,6 +70,8 @@ protected:
         stick_ = std::make_unique<Stick>(GetParam(), *bench_);
         if (const std::string reason = stick_->cannot_pull_out(); !reason.empty())
             GTEST_SKIP() << reason;
+        if (const std::string reason = cannot_hold_records(); !reason.empty())
+            GTEST_SKIP() << reason;
     }
 
     void TearDown() override
@@ -69,6 +81,17 @@ protected:
     }
 
     Stick& stick() { return *stick_; }
+
+    // FAT through fusefat takes short file names only: no records' folder,
+    // no record, and the lesson goes on without them.
+    std::string cannot_hold_records()
+    {
+        const std::string probe = stick().place() + "/历史记录";
+        if (::mkdir(probe.c_str(), 0755) != 0)
+            return "this file system takes no folder named 历史记录: " + std::string(std::strerror(errno));
+        ::rmdir(probe.c_str());
+        return {};
+    }
 
     // The class's folder as a saved lesson left it, without any record.
     void start_from_a_saved_lesson()
@@ -127,7 +150,7 @@ TEST_P(PulledStickHistory, AwardsGivenWhileOutReachTheRecordOnceWhenPutBack)
         EXPECT_FALSE(closed.combined) << "nobody else saved";
         EXPECT_EQ(window.end(), 0);
         expect_recorded(kept);
-        EXPECT_EQ(scores::read_score_file(stick().score_file()), table);
+        EXPECT_EQ(window_driving::file_difference(stick().score_file(), table), "");
         EXPECT_EQ(entries_of(stick().folder()), (std::vector<std::string>{"zsm1.pkl", "历史记录"}));
     }
 }
