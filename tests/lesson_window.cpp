@@ -3,9 +3,9 @@
 //   lesson_window FOLDER
 // it runs the program's own start-up in FOLDER (roster and table, the
 // score file, the listing on standard output, the lesson's record, the
-// window shown, lost lessons offered) and says "ready" once start-up's
-// first turn of the event loop is over, so that a lost-lesson box is open
-// by then if there is one. Each line on its input is one command, its
+// window shown, lost lessons offered) and says "ready" once start-up has
+// looked for lost lessons, so that a lost-lesson box is open by then if
+// there is one. Each line on its input is one command, its
 // fields escaped as in lesson_protocol.h; each answer is one or more lines:
 //   award NAME POINTS  types both fields, presses "记录"  ->  label TEXT
 //   label                                             ->  label TEXT
@@ -18,6 +18,7 @@
 #include "combined_notice.h"
 #include "lesson_protocol.h"
 #include "listing.h"
+#include "lost_lesson_offer.h"
 #include "name_text.h"
 #include "notice.h"
 #include "posix_file.h"
@@ -198,12 +199,19 @@ void start_commands()
     say({"ready"});
 }
 
-// Start-up queues its offer of lost lessons once the window is built and
-// shown; this queues a turn behind it, which queues the commands behind that.
+// Start-up looks for lost lessons once the window is painted; the commands
+// begin once it has looked, a box open by then where there is one.
+void start_once_looked_for()
+{
+    if (classroom::lost_lessons_looked_for())
+        return start_commands();
+    QTimer::singleShot(0, start_once_looked_for);
+}
+
 void build_window()
 {
     classroom::build_main_window();
-    QTimer::singleShot(0, [] { QTimer::singleShot(0, start_commands); });
+    QTimer::singleShot(0, start_once_looked_for);
 }
 
 } // namespace

@@ -92,10 +92,18 @@ void set_aside(const QList<history::LostLesson>& lost)
             mark_record(*record, history::Mark::Kind::set_aside);
 }
 
+bool looked_for = false;
+
 } // namespace
+
+bool lost_lessons_looked_for()
+{
+    return looked_for;
+}
 
 QDialog* offer_lost_lessons()
 {
+    looked_for = true;
     QList<history::LostLesson> lost;
     try {
         lost = history::find_lost_lessons(records_folder(), finder_context());

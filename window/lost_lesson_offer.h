@@ -12,4 +12,7 @@ namespace classroom {
 // main window and returns it (deleted when closed); null without any.
 QDialog* offer_lost_lessons();
 
+// Whether offer_lost_lessons has looked, for those who wait on it.
+bool lost_lessons_looked_for();
+
 } // namespace classroom
