@@ -6,6 +6,7 @@
 #include "bench_folder.h"
 #include "lesson_awards.h"
 #include "lesson_copy.h"
+#include "record_folder.h"
 #include "record_reader.h"
 #include "score_file.h"
 #include "stick.h"
@@ -14,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +66,8 @@ std::vector<Given> joined(std::initializer_list<const std::vector<Given>*> parts
 
 class PulledStickHistory : public testing::TestWithParam<Kind> {
 protected:
+    std::string records_folder_;  // where the stick takes the records
+
     void SetUp() override
     {
         if (const std::string reason = file_systems::unavailable(GetParam()); !reason.empty())
@@ -70,7 +76,8 @@ protected:
         stick_ = std::make_unique<Stick>(GetParam(), *bench_);
         if (const std::string reason = stick_->cannot_pull_out(); !reason.empty())
             GTEST_SKIP() << reason;
-        if (const std::string reason = cannot_hold_records(); !reason.empty())
+        records_folder_ = records_folder_taken();
+        if (const std::string reason = cannot_extend_a_file(); !reason.empty())
             GTEST_SKIP() << reason;
     }
 
@@ -82,21 +89,43 @@ protected:
 
     Stick& stick() { return *stick_; }
 
-    // FAT through fusefat takes short file names only: no records' folder,
-    // no record, and the lesson goes on without them.
-    std::string cannot_hold_records()
+    // FAT through fusefat takes no Chinese names: the records go to the
+    // plain folder beside the scores there.
+    std::string records_folder_taken()
     {
         const std::string probe = stick().place() + "/历史记录";
         if (::mkdir(probe.c_str(), 0755) != 0)
-            return "this file system takes no folder named 历史记录: " + std::string(std::strerror(errno));
+            return history::plain_record_folder_name.toStdString();
         ::rmdir(probe.c_str());
+        return history::record_folder_name.toStdString();
+    }
+
+    // A record grows line by line. fusefat, the one FAT driver here, cannot
+    // make a file longer once it is written (EPERM), which FAT itself and
+    // the systems' own FAT drivers can; the score file, written anew at
+    // each save, is not touched by that.
+    std::string cannot_extend_a_file()
+    {
+        const std::string probe = stick().place() + "/grows";
+        for (const char* part : {"a\n", "b\n"}) {
+            const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            const bool written = fd >= 0 && ::write(fd, part, 2) == 2;
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            if (!written) {
+                ::unlink(probe.c_str());
+                return "this file system's driver cannot make a file longer: " + std::string(std::strerror(error));
+            }
+        }
+        ::unlink(probe.c_str());
         return {};
     }
 
     // The class's folder as a saved lesson left it, without any record.
     void start_from_a_saved_lesson()
     {
-        std::filesystem::remove_all(stick().folder() + "/历史记录");
+        std::filesystem::remove_all(stick().folder() + "/" + records_folder_);
         std::filesystem::remove(stick().score_file());
         const file_systems::Closed closed = file_systems::whole_lesson(stick().folder(), saved_lesson);
         ASSERT_TRUE(closed.saved) << closed.words;
@@ -151,7 +180,9 @@ TEST_P(PulledStickHistory, AwardsGivenWhileOutReachTheRecordOnceWhenPutBack)
         EXPECT_EQ(window.end(), 0);
         expect_recorded(kept);
         EXPECT_EQ(window_driving::file_difference(stick().score_file(), table), "");
-        EXPECT_EQ(entries_of(stick().folder()), (std::vector<std::string>{"zsm1.pkl", "历史记录"}));
+        std::vector<std::string> expected{"zsm1.pkl", records_folder_};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(entries_of(stick().folder()), expected);
     }
 }
 
