@@ -25,18 +25,7 @@ constexpr qsizetype most_examined = 2000;
 
 bool ended(const QList<Mark>& marks)
 {
-    for (const Mark& mark : marks)
-        switch (mark.kind) {
-        case Mark::Kind::saved:
-        case Mark::Kind::combined:
-        case Mark::Kind::taken_back:
-        case Mark::Kind::set_aside:
-            return true;
-        case Mark::Kind::saving:
-        case Mark::Kind::taking_back:
-            break;
-        }
-    return false;
+    return std::any_of(marks.cbegin(), marks.cend(), [](const Mark& mark) { return ends_lesson(mark.kind); });
 }
 
 // Whether a lesson that `taker` took back is still its: not saved, and
