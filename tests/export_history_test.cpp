@@ -4,6 +4,7 @@
 // cell. A damaged line is left out, and a history that cannot be read at
 // all leaves the totals to go out alone.
 #include "export_run.h"
+#include "history_sheet_rows.h"
 #include "history_view.h"
 #include "lesson_record.h"
 #include "module_loader.h"
@@ -95,57 +96,22 @@ void write_records(const std::string& scores_folder)
 }
 
 // 明细 of the three lessons, newest first.
-struct Shown {
-    const char* day;
-    const char* time;
-    QString name;
-    QString points;
-    QString total;
-    const char* lesson;
-    const char* set_aside;
-};
-
-const std::vector<Shown> all_shown = {
+const std::vector<ShownAward> all_shown = {
     {"2026-12-08", "10:45:00", two_lines, "1", "1", "12月8日 10:30", "未保存"},
     {"2026-12-01", "09:20:00", zhang, "9007199254740993", "9007199254740996", "12月1日 09:15", "是"},
     {"2026-11-27", "08:06:30", formula, "2", "2", "11月27日 08:00", "否"},
     {"2026-11-27", "08:05:00", zhang, "3", "3", "11月27日 08:00", "否"},
 };
 
-QJsonArray expected_awards(const std::vector<Shown>& shown)
-{
-    QJsonArray rows{QJsonArray{text_cell("日期"), text_cell("时间"), text_cell("姓名"), text_cell("分数"),
-                               text_cell("加分后总分"), text_cell("课"), text_cell("不要了")}};
-    for (const Shown& s : shown)
-        rows.append(QJsonArray{moment_cell(QString::fromLatin1(s.day) + QStringLiteral("T00:00:00")),
-                               moment_cell(QString::fromLatin1(s.time)), text_cell(s.name), decimal_cell(s.points),
-                               decimal_cell(s.total), text_cell(QString::fromUtf8(s.lesson)),
-                               text_cell(QString::fromUtf8(s.set_aside))});
-    return rows;
-}
-
 // 每周 as the history's own weekly table has the folder's records, as
 // this test reads them.
-QJsonArray expected_weeks(const std::string& scores_folder)
+history::WeeklyTable weeks_of(const std::string& scores_folder)
 {
     QList<history::RecordFile> records;
     for (const QString& file :
          history::record_files(QString::fromStdString(scores_folder) + QLatin1Char('/') + history::record_folder_name))
         records.append(history::read_record_file(file));
-    const history::WeeklyTable weeks = history::weekly_table(history::history_of(records, {}));
-    QJsonArray header{text_cell("姓名")};
-    for (const QDate& monday : weeks.mondays)
-        for (const char* column : {" 得分", " 总分"})
-            header.append(text_cell(QStringLiteral("%1月%2日那周").arg(monday.month()).arg(monday.day()) +
-                                    QString::fromUtf8(column)));
-    QJsonArray rows{header};
-    for (const history::WeekRow& student : weeks.rows) {
-        QJsonArray row{text_cell(student.name)};
-        for (const history::WeekCell& week : student.weeks)
-            row << decimal_cell(week.earned) << decimal_cell(week.total);
-        rows.append(row);
-    }
-    return rows;
+    return history::weekly_table(history::history_of(records, {}));
 }
 
 QJsonObject sheet_named(const QJsonObject& book, const QString& name)
@@ -177,7 +143,7 @@ struct Folder {
 
 struct Case {
     const char* title;
-    std::vector<Shown> shown;
+    std::vector<ShownAward> shown;
     void (*change)(const std::string& folder);
 };
 
@@ -200,7 +166,7 @@ TEST(ExportHistory, TheRecordsSheetsCellByCell)
         EXPECT_EQ(book["sheets"].toArray(), (QJsonArray{"成绩", "明细", "每周"}));
         EXPECT_EQ(book["rows"].toArray().size(), 5);
         EXPECT_EQ(first_row_difference(sheet_named(book, "明细")["rows"].toArray(), expected_awards(c.shown)), "");
-        EXPECT_EQ(first_row_difference(sheet_named(book, "每周")["rows"].toArray(), expected_weeks(folder.dir.path())),
+        EXPECT_EQ(first_row_difference(sheet_named(book, "每周")["rows"].toArray(), expected_weeks(weeks_of(folder.dir.path()))),
                   "");
     }
 }

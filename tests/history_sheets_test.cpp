@@ -1,6 +1,7 @@
 // The history's sheets of an exported workbook, 明细 and 每周, written from
 // a history built here and read back by openpyxl (tests/read_sheet.py):
 // the value and type of every cell, the frozen header, the filter.
+#include "history_sheet_rows.h"
 #include "history_sheets.h"
 #include "history_words.h"
 #include "sheet_readback.h"
@@ -32,22 +33,12 @@ struct Given {
 };
 
 // An award as the export writes it, every cell spelled out.
-struct Shown {
-    const char* day;
-    const char* time;
-    QString name;
-    QString points;
-    QString total;
-    const char* lesson;
-    const char* set_aside;
-};
-
 struct Case {
     const char* title;
     QStringList lessons;
     QList<history::StartTotal> first_totals;
     std::vector<Given> awards;  // oldest first, as the history holds them
-    std::vector<Shown> shown;   // newest first, as 明细 lists them
+    std::vector<ShownAward> shown;   // newest first, as 明细 lists them
 };
 
 QDateTime at(int month, int day, int hour, int minute, int second, int msecs = 0, int offset = china)
@@ -118,38 +109,6 @@ history::History history_of(const Case& c)
     return history;
 }
 
-QJsonArray header_row(const QStringList& header)
-{
-    QJsonArray row;
-    for (const QString& text : header)
-        row.append(text_cell(text));
-    return row;
-}
-
-QJsonArray expected_awards(const Case& c)
-{
-    QJsonArray rows{header_row(classroom::award_sheet_header())};
-    for (const Shown& s : c.shown)
-        rows.append(QJsonArray{moment_cell(QString::fromLatin1(s.day) + QStringLiteral("T00:00:00")),
-                               moment_cell(QString::fromLatin1(s.time)), text_cell(s.name), decimal_cell(s.points),
-                               decimal_cell(s.total), text_cell(QString::fromUtf8(s.lesson)),
-                               text_cell(QString::fromUtf8(s.set_aside))});
-    return rows;
-}
-
-// 每周 as the history's own weekly table has it, cell by cell.
-QJsonArray expected_weeks(const history::WeeklyTable& weeks)
-{
-    QJsonArray rows{header_row(classroom::weekly_header(weeks.mondays))};
-    for (const history::WeekRow& student : weeks.rows) {
-        QJsonArray row{text_cell(student.name)};
-        for (const history::WeekCell& week : student.weeks)
-            row << decimal_cell(week.earned) << decimal_cell(week.total);
-        rows.append(row);
-    }
-    return rows;
-}
-
 QJsonObject exported(const history::History& history, const TempDir& dir)
 {
     const QList<classroom::ChartPoint> points{{zhang, "2", 2}};
@@ -172,12 +131,12 @@ TEST_P(HistorySheets, AwardsNewestFirstWithEveryCellTyped)
     const QJsonObject book = exported(history_of(GetParam()), dir);
     EXPECT_EQ(book["sheets"].toArray(), (QJsonArray{"成绩", "明细", "每周"}));
     const QJsonObject awards = sheet_named(book, "明细");
-    EXPECT_EQ(first_row_difference(awards["rows"].toArray(), expected_awards(GetParam())), "");
+    EXPECT_EQ(first_row_difference(awards["rows"].toArray(), expected_awards(GetParam().shown)), "");
     EXPECT_EQ(awards["freeze"].toString(), "A2");
     EXPECT_EQ(awards["filter"].toString(), QStringLiteral("A1:G%1").arg(GetParam().shown.size() + 1));
     // The widest total shown whole, however long a text it is.
     qsizetype widest_total = 0;
-    for (const Shown& shown : GetParam().shown)
+    for (const ShownAward& shown : GetParam().shown)
         widest_total = std::max(widest_total, shown.total.size());
     EXPECT_GE(awards["widths"].toObject()["E"].toDouble(), double(widest_total));
 }
@@ -238,7 +197,7 @@ TEST(HistorySheets, MoreAwardsThanRowsKeepTheNewest)
         ASSERT_NE(book, nullptr);
         classroom::add_award_sheet(book, history_of(given), c.most_rows);
         ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
-        QJsonArray expected = expected_awards(given);
+        QJsonArray expected = expected_awards(given.shown);
         while (expected.size() > c.most_rows + 1)
             expected.removeLast();
         if (*c.note)
