@@ -105,7 +105,7 @@ void BM_LaterPress(benchmark::State& state) { press(state, false); }
 QWidget* open_chart()
 {
     auto& facility = *qobject_cast<ChartFacility*>(&module_instance(Module::chart, ChartFacility_iid));
-    QWidget* chart = facility.create_chart_window(chart_points(), table_heading(), nullptr, export_through_sheets);
+    QWidget* chart = facility.create_chart_window(chart_points(), table_heading(), nullptr, export_through_sheets, {});
     chart->setGeometry(64, 40, 1152, 720);
     chart->show();
     if (!QTest::qWaitForWindowExposed(chart))

@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -26,7 +27,11 @@ QString print_date(const QDate& date)
     return QStringLiteral("打印日期：%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-bool print_chart(const PlotWidget& chart, QPrinter& printer)
+namespace {
+
+// `paint` draws a picture of `size` in its own coordinates.
+template <typename Paint>
+bool print_picture(const QSizeF& size, Paint paint, QPrinter& printer)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -37,16 +42,28 @@ bool print_chart(const PlotWidget& chart, QPrinter& printer)
     const double strip = QFontMetricsF(font, &printer).height() * 1.5;
     // Scaled as a whole, its shape kept, centred above the date.
     const QRectF room(page.topLeft(), QSizeF(page.width(), page.height() - strip));
-    const double scale = std::min(room.width() / chart.width(), room.height() / chart.height());
+    const double scale = std::min(room.width() / size.width(), room.height() / size.height());
     painter.save();
-    painter.translate(room.center() - QPointF(chart.width(), chart.height()) * scale / 2);
+    painter.translate(room.center() - QPointF(size.width(), size.height()) * scale / 2);
     painter.scale(scale, scale);
-    chart.paint_on(painter);
+    paint(painter);
     painter.restore();
     painter.setFont(font);
     painter.setPen(label_color);
     painter.drawText(page, Qt::AlignRight | Qt::AlignBottom, print_date(QDate::currentDate()));
     return painter.end();
+}
+
+} // namespace
+
+bool print_chart(const PlotWidget& chart, QPrinter& printer)
+{
+    return print_picture(chart.size(), [&](QPainter& painter) { chart.paint_on(painter); }, printer);
+}
+
+bool print_widget(QWidget& view, QPrinter& printer)
+{
+    return print_picture(view.size(), [&](QPainter& painter) { view.render(&painter); }, printer);
 }
 
 } // namespace classroom
