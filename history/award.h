@@ -66,6 +66,7 @@ struct Mark {
     Kind kind = Kind::saved;
     Moment moment;
     QString detail;
+    friend bool operator==(const Mark&, const Mark&) = default;
 };
 
 // A line the reader skipped, for the note of the "明细" view.
@@ -90,7 +91,12 @@ struct RecordFile {
     QList<Award> awards;        // in their order, each number once
     QList<Mark> marks;          // in their order
     QList<DamagedLine> damaged;
+    std::uint64_t more_damaged = 0;  // skipped lines beyond those listed in `damaged`
     bool cut_short = false;     // larger than the reader takes: the rest was not read
 };
 
 } // namespace history
+
+// A million awards grow their list by moving its memory, not by copying.
+Q_DECLARE_TYPEINFO(history::Award, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(history::Mark, Q_RELOCATABLE_TYPE);

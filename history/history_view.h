@@ -26,9 +26,16 @@ struct LessonAward {
 
 struct History {
     QStringList lessons;            // the lessons' ids
-    // Each name's total before its first recorded award, from the earliest
-    // lesson header that lists it (a name no header lists started at 0).
+    // Each name's total before its first recorded award, in the order
+    // names first appear (lessons in order, each one's header before its
+    // counted awards): a name first seen in a header starts at its total
+    // there, one first seen in a counted award at 0, as the add-points
+    // rule took it in.
     QList<StartTotal> first_totals;
+    // Beside first_totals: where each name first appears, the start of
+    // that lesson or the moment of that award. Its lines in "成长" and
+    // "每周" begin there.
+    QList<Moment> first_seen;
     QList<LessonAward> awards;      // oldest first
     QList<DamagedLine> damaged;     // skipped lines, for the note
 };
@@ -46,7 +53,7 @@ struct GrowthDay {
 };
 struct GrowthLine {
     QString name;
-    QList<GrowthDay> days; // every day with lessons, from the first
+    QList<GrowthDay> days; // every day with lessons, from the name's first appearance
 };
 // One line a name, in the order names first appear (first totals, then awards).
 QList<GrowthLine> growth_by_day(const History& history);

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace history {
@@ -17,13 +18,17 @@ namespace history {
 class LessonRecord {
 public:
     // `folder` is the records' folder (made at the first award where it is
-    // missing); `header.id` names the file.
-    LessonRecord(QString folder, LessonHeader header);
+    // missing), relative to the working folder at each write where it is
+    // relative; `header.id` names the file. `place_check` runs before the
+    // file is opened again after a fault: it returns to the scores folder
+    // and throws where that is not back yet.
+    LessonRecord(QString folder, LessonHeader header, std::function<void()> place_check = {});
     ~LessonRecord();
     LessonRecord(const LessonRecord&) = delete;
     LessonRecord& operator=(const LessonRecord&) = delete;
 
-    // Writes the award (numbered here, from 1) and syncs it. What cannot be
+    // Writes the award (numbered here, from 1; the first add or mark
+    // writes the header and start totals with it) and syncs it. What cannot be
     // written now (a stick pulled out, a full disk, a folder gone) is kept
     // and written, in order, by the next add or mark that can write; a file
     // found again after such a fault is read so that nothing is written

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkgconf
     qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-    libgmp-dev libzip-dev libfreexl-dev libxlsxwriter-dev
+    libgmp-dev libzip-dev libfreexl-dev libxlsxwriter-dev zlib1g-dev
     fonts-arphic-uming fonts-wqy-microhei
 )
 if [[ "${1:-}" == "--package" ]]; then

@@ -1,0 +1,237 @@
+#include "lesson_record.h"
+
+#include "error.h"
+#include "posix_file.h"
+#include "record_folder.h"
+#include "record_io.h"
+#include "record_line.h"
+#include "record_reader.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace history {
+
+namespace {
+
+// A line not yet on disk, and what it holds, to know it again in the file.
+struct Pending {
+    std::string line;
+    std::uint64_t number = 0;   // an award's; 0 for a mark
+    std::optional<Mark> mark;
+};
+
+std::string local(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// The records' folder, made where it is missing; its parent is synced so
+// that the new folder survives a power cut with the file in it.
+void make_folder(const std::string& folder)
+{
+    if (::mkdir(folder.c_str(), 0777) == 0)
+        return scores::sync_folder_of(folder);
+    if (errno != EEXIST)
+        throw scores::ScoreError(scores::Step::create, errno, "cannot make the records' folder " + folder);
+}
+
+std::string trimmed(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return local(folder);
+}
+
+} // namespace
+
+struct LessonRecord::State {
+    QString folder;
+    LessonHeader header;
+    std::function<void()> place_check;
+    scores::FileDescriptor fd;
+    bool created = false;         // the file was made once
+    bool start_written = false;   // the header and start totals are in it
+    bool folder_synced = false;   // its entry in the folder is on disk
+    bool end_line = false;        // the file ends in a torn line, to be ended first
+    bool failed = false;          // the last write did not reach the disk
+    std::uint64_t numbered = 0;
+    std::vector<Pending> pending;
+
+    std::string file() const { return local(folder + QLatin1Char('/') + header.id + record_suffix); }
+    void create();
+    void reopen();
+    void forget_written(const RecordFile& written);
+    std::string unwritten_bytes() const;
+    void write();
+    void add(Pending line);
+};
+
+void LessonRecord::State::create()
+{
+    make_folder(trimmed(folder));
+    const std::string path = file();
+    fd.reset(::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (fd.get() < 0)
+        throw scores::ScoreError(scores::Step::create, errno, "cannot create the record " + path);
+    created = true;
+    start_written = false;
+    folder_synced = false;
+    end_line = false;
+    lock_record(fd.get(), path);
+}
+
+// After a fault: the file as the system has it now. What of the pending
+// lines reached it is not written again; a start torn by the fault (no
+// award can follow it) is replaced by a new file of the same name.
+void LessonRecord::State::reopen()
+{
+    const std::string path = file();
+    fd.reset(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0 && errno == ENOENT)
+        return create();
+    if (fd.get() < 0)
+        throw scores::ScoreError(scores::Step::open, errno, "cannot open the record " + path + " again");
+    lock_record(fd.get(), path);
+    ReadLimits whole;
+    whole.max_bytes = std::numeric_limits<std::uint64_t>::max();
+    whole.max_totals = std::numeric_limits<std::uint64_t>::max();
+    const RecordFile written = read_record_file(QFile::decodeName(path.c_str()), whole);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw scores::ScoreError(scores::Step::examine, errno, "cannot examine the record " + path);
+    const bool empty = st.st_size == 0;
+    const bool start_whole = written.has_header && written.header.id == header.id
+        && written.header.totals.size() == header.totals.size();
+    if (!start_written && !empty && !start_whole) {
+        fd.reset(-1);
+        if (::unlink(path.c_str()) != 0)
+            throw scores::ScoreError(scores::Step::create, errno, "cannot remove the torn record " + path);
+        return create();
+    }
+    start_written = start_written || start_whole;
+    end_line = !ends_its_line(fd.get(), path);
+    forget_written(written);
+}
+
+void LessonRecord::State::forget_written(const RecordFile& written)
+{
+    std::erase_if(pending, [&](const Pending& line) {
+        if (line.mark)
+            return written.marks.contains(*line.mark);
+        return std::any_of(written.awards.cbegin(), written.awards.cend(),
+                           [&](const Award& award) { return award.number == line.number; });
+    });
+}
+
+std::string LessonRecord::State::unwritten_bytes() const
+{
+    std::string bytes = end_line ? "\n" : "";
+    if (!start_written) {
+        bytes += header_line(header);
+        for (const StartTotal& total : header.totals)
+            bytes += start_total_line(total);
+    }
+    for (const Pending& line : pending)
+        bytes += line.line;
+    return bytes;
+}
+
+void LessonRecord::State::write()
+{
+    try {
+        if (failed && place_check)
+            place_check();
+        if (fd.get() < 0 && !created)
+            create();
+        else if (fd.get() < 0)
+            reopen();
+        const std::string path = file();
+        scores::write_all(fd.get(), unwritten_bytes(), scores::Step::write);
+        sync_record(fd.get(), path);
+        if (!folder_synced)
+            scores::sync_folder_of(path);
+        folder_synced = true;
+        start_written = true;
+        end_line = false;
+        pending.clear();
+        failed = false;
+    } catch (...) {
+        fd.reset(-1);
+        failed = true;
+        throw;
+    }
+}
+
+void LessonRecord::State::add(Pending line)
+{
+    pending.push_back(std::move(line));
+    write();
+}
+
+LessonRecord::LessonRecord(QString folder, LessonHeader header, std::function<void()> place_check)
+    : state_(std::make_unique<State>())
+{
+    state_->folder = std::move(folder);
+    state_->header = std::move(header);
+    state_->place_check = std::move(place_check);
+}
+
+LessonRecord::~LessonRecord() = default;
+
+void LessonRecord::add(Award award)
+{
+    award.number = state_->numbered + 1;
+    std::string line = award_line(award);
+    ++state_->numbered;
+    state_->add({std::move(line), award.number, std::nullopt});
+}
+
+void LessonRecord::mark(Mark mark)
+{
+    std::string line = mark_line(mark);
+    state_->add({std::move(line), 0, std::move(mark)});
+}
+
+bool LessonRecord::unwritten() const
+{
+    return !state_->pending.empty();
+}
+
+const QString& LessonRecord::id() const
+{
+    return state_->header.id;
+}
+
+QString LessonRecord::path() const
+{
+    return QFile::decodeName(state_->file().c_str());
+}
+
+void append_mark(const QString& record_path, const Mark& mark)
+{
+    const std::string path = local(record_path);
+    const std::string line = mark_line(mark);
+    scores::FileDescriptor fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.get() < 0)
+        throw scores::ScoreError(scores::Step::open, errno, "cannot open the record " + path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw scores::ScoreError(scores::Step::not_a_file, 0, "the record " + path + " is no regular file");
+    lock_record(fd.get(), path);
+    scores::write_all(fd.get(), (ends_its_line(fd.get(), path) ? "" : "\n") + line, scores::Step::write);
+    sync_record(fd.get(), path);
+    if (fd.close() != 0)
+        throw scores::ScoreError(scores::Step::write, errno, "cannot close the record " + path);
+}
+
+} // namespace history

@@ -1,0 +1,23 @@
+#pragma once
+
+// The system calls a record's writers share: its lock, its sync, and
+// whether its last line is ended.
+
+#include <string>
+
+namespace history {
+
+// Takes the record's lock, which tells other copies of the program that
+// its lesson runs. Throws scores::ScoreError with EWOULDBLOCK where another
+// holds it; a file system without locks (some network folders) goes on
+// without.
+void lock_record(int fd, const std::string& path);
+
+// fdatasync, or fsync where the file system refuses that; throws
+// scores::ScoreError of Step::sync.
+void sync_record(int fd, const std::string& path);
+
+// Whether the file open for reading at `fd` is empty or ends in "\n".
+bool ends_its_line(int fd, const std::string& path);
+
+} // namespace history
