@@ -44,7 +44,7 @@ QString day_ago(int days)
 // set aside or never saved stays out of his line.
 HistoryBuilder two_students(HistoryBuilder builder = {})
 {
-    return builder.starting(QStringLiteral("张伟"), 10)
+    return builder.starting(QStringLiteral("张伟"), 10, 2)
         .award(QStringLiteral("张伟"), 2, 9, 5)
         .award(QStringLiteral("李娜"), 2, 10, 2)
         .award(QStringLiteral("张伟"), 1, 9, 3)

@@ -11,10 +11,10 @@
 
 class HistoryBuilder {
 public:
-    HistoryBuilder& starting(const QString& name, qlonglong total)
+    // A name a lesson's header listed `days_ago` days before today.
+    HistoryBuilder& starting(const QString& name, qlonglong total, int days_ago)
     {
-        history_.first_totals.append({name, QString::number(total)});
-        totals_[name] = total;
+        seen(name, total, moment(days_ago, 8));
         return *this;
     }
 
@@ -25,12 +25,16 @@ public:
     {
         if (history_.lessons.isEmpty())
             history_.lessons.append(QStringLiteral("lesson-1"));
+        const history::Moment at = moment(days_ago, hour);
         const qlonglong total = totals_.value(name) + points;
-        if (state == history::AwardState::counted)
+        if (state == history::AwardState::counted) {
+            if (!totals_.contains(name))
+                seen(name, 0, at);
             totals_[name] = total;
+        }
         history::LessonAward a;
         a.award.number = std::uint64_t(history_.awards.size() + 1);
-        a.award.moment = history::Moment::of(QDateTime(QDate::currentDate().addDays(-days_ago), QTime(hour, 0)));
+        a.award.moment = at;
         a.award.name = name;
         a.award.points = QString::number(points);
         a.award.total = QString::number(total);
@@ -48,6 +52,19 @@ public:
     history::History build() const { return history_; }
 
 private:
+    static history::Moment moment(int days_ago, int hour)
+    {
+        return history::Moment::of(QDateTime(QDate::currentDate().addDays(-days_ago), QTime(hour, 0)));
+    }
+
+    // Where the history first names `name`, as its reader tells it.
+    void seen(const QString& name, qlonglong total, const history::Moment& at)
+    {
+        history_.first_totals.append({name, QString::number(total)});
+        history_.first_seen.append(at);
+        totals_[name] = total;
+    }
+
     history::History history_;
     QMap<QString, qlonglong> totals_;
 };
