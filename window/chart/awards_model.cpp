@@ -96,7 +96,7 @@ QVariant AwardsModel::data(const QModelIndex& index, int role) const
 QVariant AwardsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     static const QStringList titles = {QStringLiteral("日期"),  QStringLiteral("时间"),       QStringLiteral("姓名"),
-                                       QStringLiteral("分数"),  QStringLiteral("加分后总分"), QString()};
+                                       QStringLiteral("分数"),  QStringLiteral("加分后总分"), QStringLiteral("备注")};
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= titles.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     return titles[section];

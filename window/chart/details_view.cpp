@@ -68,6 +68,9 @@ void fit_rows(QTableView* table)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setWordWrap(false);
+    // Air between the columns, read from afar.
+    table->setStyleSheet(QStringLiteral("QTableView::item { padding: 0 10px; } "
+                                        "QHeaderView::section { padding: 0 10px; }"));
 }
 
 } // namespace
