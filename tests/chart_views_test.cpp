@@ -498,6 +498,9 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("打印日期：")), qPrintable(text));
         const QStringList images = run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
         QCOMPARE(images.size(), pictures);
+        // A picture of the screen's sharpness, not of the printer's 1200 dpi.
+        for (const QString& image : images)
+            QVERIFY2(image.simplified().split(' ').value(3).toInt() <= 3 * chart->width(), qPrintable(image));
     }
 };
 

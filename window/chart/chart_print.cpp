@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -61,9 +62,19 @@ bool print_chart(const PlotWidget& chart, QPrinter& printer)
     return print_picture(chart.size(), [&](QPainter& painter) { chart.paint_on(painter); }, printer);
 }
 
+// Rendered straight onto a printer, Qt would make a picture of the view at
+// the printer's resolution: half a gigabyte for a window at 1200 dpi. A
+// picture three times the screen's is as sharp on paper.
 bool print_widget(QWidget& view, QPrinter& printer)
 {
-    return print_picture(view.size(), [&](QPainter& painter) { view.render(&painter); }, printer);
+    constexpr int sharpness = 3;
+    QImage picture(view.size() * sharpness, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(sharpness);
+    picture.fill(Qt::white);
+    view.render(&picture);
+    return print_picture(
+        view.size(), [&](QPainter& painter) { painter.drawImage(QRectF(QPointF(0, 0), view.size()), picture); },
+        printer);
 }
 
 } // namespace classroom
