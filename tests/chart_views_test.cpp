@@ -226,6 +226,22 @@ private slots:
         }
     }
 
+    // A student first given points yesterday: the line begins at that day
+    // and goes on through the days after, with or without points.
+    void begins_a_line_where_its_student_first_appears()
+    {
+        HistoryBuilder builder;
+        builder.starting(QStringLiteral("张伟"), 10, 2)
+            .award(QStringLiteral("张伟"), 2, 9, 5)
+            .award(QStringLiteral("王芳"), 1, 11, 4)
+            .award(QStringLiteral("张伟"), 0, 0, 1);
+        QVERIFY(open(builder.build()));
+        press(chart, QStringLiteral("成长"));
+        QCOMPARE(growth()->property("line_names").toStringList(), QStringList({"张伟", "王芳"}));
+        QCOMPARE(line_points(0), QList<QPointF>({{0, 15}, {1, 15}, {2, 16}}));
+        QCOMPARE(line_points(1), QList<QPointF>({{1, 4}, {2, 4}}));
+    }
+
     // Whom the chooser ticks is drawn, and "全部学生" ticks or clears all.
     void draws_the_students_chosen_data()
     {
