@@ -37,13 +37,16 @@ struct History {
     // "每周" begin there.
     QList<Moment> first_seen;
     QList<LessonAward> awards;      // oldest first
-    QList<DamagedLine> damaged;     // skipped lines, for the note
+    QList<DamagedLine> damaged;     // skipped lines, for the note; line 0: a record that could not be read
+    std::uint64_t more_damaged = 0; // skipped lines beyond those listed
 };
 
 // Reads every record of `folder` (the running lesson's too, by its id).
+// Throws scores::ScoreError where the folder cannot be listed.
 History read_history(const QString& folder, const QString& running_lesson);
 // The same from records already read (tests, the export of a folder).
-History history_of(const QList<RecordFile>& records, const QString& running_lesson);
+// Their awards move into the history: a term's history is not held twice.
+History history_of(QList<RecordFile> records, const QString& running_lesson);
 
 // "成长": a student's total at the end of each day with lessons.
 struct GrowthDay {
@@ -86,3 +89,6 @@ struct WeeklyTable {
 WeeklyTable weekly_table(const History& history);
 
 } // namespace history
+
+// A million awards grow their list by moving its memory, not by copying.
+Q_DECLARE_TYPEINFO(history::LessonAward, Q_RELOCATABLE_TYPE);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The running lesson's own record: every award written and synced before
-// the window shows its total. Nothing is written until the first award, so
-// a lesson without awards leaves no file. While the file is open the
+// the window shows its total. Nothing is written until the first award (or
+// mark), so a lesson without awards leaves no file. While the file is open the
 // program holds a lock on it, which tells other copies the lesson still
 // runs. Written lines are never rewritten.
 

@@ -14,6 +14,9 @@ struct End {
     QString by;  // the lesson that took it back
 };
 
+// Taken back wins over set aside: two windows that started together may
+// both have offered the lesson, and the one that took it back put its
+// points into a table.
 End own_end(const Lesson& lesson, bool running)
 {
     if (running)
@@ -25,11 +28,11 @@ End own_end(const Lesson& lesson, bool running)
         case Mark::Kind::combined:
             return {End::Kind::counted, {}};
         case Mark::Kind::set_aside:
-            end = {End::Kind::set_aside, {}};
+            if (end.kind != End::Kind::taken_back)
+                end = {End::Kind::set_aside, {}};
             break;
         case Mark::Kind::taken_back:
-            if (end.kind != End::Kind::set_aside)
-                end = {End::Kind::taken_back, mark.detail};
+            end = {End::Kind::taken_back, mark.detail};
             break;
         case Mark::Kind::saving:
         case Mark::Kind::taking_back:

@@ -17,32 +17,26 @@ QString lesson_id(const RecordFile& record)
     return QFileInfo(record.path).completeBaseName();
 }
 
-void keep_each_number_once(QList<Award>& awards)
-{
-    const auto by_number = [](const Award& a, const Award& b) { return a.number < b.number; };
-    std::stable_sort(awards.begin(), awards.end(), by_number);
-    const auto same_number = [](const Award& a, const Award& b) { return a.number == b.number; };
-    awards.erase(std::unique(awards.begin(), awards.end(), same_number), awards.end());
-}
-
 // A lesson whose header was lost is placed by its first award; one with
 // neither goes last.
-Moment start_of(const Lesson& lesson)
+Moment start_of(const Lesson& lesson, const QList<LessonFile>& files)
 {
     if (lesson.header)
         return lesson.header->started;
-    if (!lesson.awards.isEmpty())
-        return lesson.awards.front().moment;
+    for (qsizetype file : lesson.files)
+        if (files[file].first_award)
+            return *files[file].first_award;
     return Moment{std::numeric_limits<std::int64_t>::max(), 0};
 }
 
 } // namespace
 
-QList<Lesson> lessons_of(const QList<RecordFile>& records)
+QList<Lesson> lessons_of(const QList<LessonFile>& files)
 {
     QList<Lesson> lessons;
     QHash<QString, qsizetype> index;
-    for (const RecordFile& record : records) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const RecordFile& record = files[i].record;
         const QString id = lesson_id(record);
         auto found = index.constFind(id);
         if (found == index.cend()) {
@@ -53,13 +47,11 @@ QList<Lesson> lessons_of(const QList<RecordFile>& records)
         Lesson& lesson = lessons[found.value()];
         if (!lesson.header && record.has_header)
             lesson.header = &record.header;
-        lesson.awards.append(record.awards);
+        lesson.files.append(i);
         lesson.marks.append(record.marks);
     }
-    for (Lesson& lesson : lessons) {
-        keep_each_number_once(lesson.awards);
-        lesson.start = start_of(lesson);
-    }
+    for (Lesson& lesson : lessons)
+        lesson.start = start_of(lesson, files);
     std::sort(lessons.begin(), lessons.end(), [](const Lesson& a, const Lesson& b) {
         if (a.start.utc_msecs != b.start.utc_msecs)
             return a.start.utc_msecs < b.start.utc_msecs;

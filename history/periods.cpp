@@ -63,7 +63,7 @@ QList<PeriodSum> sums_in(const QList<LessonAward>& awards)
             sums.append(0);
         }
         if (award.state == AwardState::counted)
-            sums[at] += decimal_value(award.award.points);
+            add_decimal(sums[at], award.award.points);
     }
     for (qsizetype i = 0; i < out.size(); ++i)
         out[i].sum = decimal_text(sums[i]);

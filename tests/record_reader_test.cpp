@@ -135,6 +135,11 @@ std::string award_of(std::uint64_t number, const char* name = "张三")
     return award_line(sample_award(number, QString::fromUtf8(name), QStringLiteral("1"), QStringLiteral("1")));
 }
 
+QString q_path(const TempDir& dir)
+{
+    return QString::fromStdString(dir.file("r.txt"));
+}
+
 class RecordPlaces : public testing::TestWithParam<PlaceRow> {};
 
 TEST_P(RecordPlaces, lines_out_of_place_are_skipped_and_named)
@@ -315,6 +320,91 @@ INSTANTIATE_TEST_SUITE_P(
                    {}, scores::Step::open},
         HostileRow{"folder", [](const TempDir& d) { return d.path(); }, {}, scores::Step::not_a_file}),
     [](const testing::TestParamInfo<HostileRow>& row) { return std::string(row.param.label); });
+
+struct EndRow {
+    const char* label;
+    std::function<std::string()> bytes;
+    bool has_awards;
+    std::size_t last_marks;
+    Moment last_moment;
+};
+
+std::string many(const std::string& line, std::size_t times)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < times; ++i)
+        bytes += line;
+    return bytes;
+}
+
+std::string awards_from(std::uint64_t first, std::size_t count)
+{
+    std::string bytes;
+    for (std::uint64_t n = first; n < first + count; ++n)
+        bytes += award_of(n);
+    return bytes;
+}
+
+const Mark saved = sample_mark(Mark::Kind::saved, QStringLiteral("ab12"));
+const Moment saved_at = saved.moment;
+
+LessonHeader with_totals(std::size_t count)
+{
+    LessonHeader big = header;
+    big.totals = QList<StartTotal>(qsizetype(count), {QString(40, QChar('n')), QStringLiteral("1")});
+    return big;
+}
+
+class RecordEnds : public testing::TestWithParam<EndRow> {};
+
+TEST_P(RecordEnds, say_what_finding_lost_lessons_needs_as_the_whole_file_does)
+{
+    const EndRow& row = GetParam();
+    TempDir dir;
+    const std::string bytes = row.bytes();
+    testing_support::write_all(dir.file("r.txt"), bytes);
+    const auto end = read_record_end(q_path(dir));
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->header.id, header.id);
+    EXPECT_TRUE(end->header.totals.isEmpty());
+    EXPECT_EQ(end->has_awards, row.has_awards);
+    EXPECT_EQ(end->has_awards, !read_record_bytes(bytes, path_name).awards.isEmpty());
+    // All of a lesson's last marks, or at least its last thousand.
+    EXPECT_LE(std::size_t(end->last_marks.size()), row.last_marks);
+    EXPECT_GE(std::size_t(end->last_marks.size()), std::min<std::size_t>(row.last_marks, 1000));
+    EXPECT_EQ(end->last_moment, row.last_moment);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecordEnds,
+    testing::Values(
+        EndRow{"small", [] { return record_bytes(header, {award_of(1), mark_line(saved)}); }, true, 1, saved_at},
+        EndRow{"start_and_a_mark_only", [] { return record_bytes(header, {mark_line(saved)}); }, false, 1, saved_at},
+        EndRow{"start_only", [] { return record_bytes(header, {}); }, false, 0, header.started},
+        EndRow{"torn_last_line",
+               [] { return record_bytes(header, {award_of(1), mark_line(saved), "已保存\t2026-12"}); }, true, 1,
+               saved_at},
+        EndRow{"many_awards_then_marks",
+               [] { return record_bytes(header, {awards_from(1, 20000), mark_line(saved), mark_line(saved)}); },
+               true, 2, saved_at},
+        EndRow{"long_start_then_marks_only",
+               [] { return record_bytes(with_totals(20000), {many(mark_line(saved), 10)}); }, false, 10, saved_at},
+        EndRow{"awards_hidden_between_long_start_and_many_marks",
+               [] { return record_bytes(with_totals(20000), {award_of(1), many(mark_line(saved), 3000)}); },
+               true, 3000, saved_at},
+        EndRow{"only_marks_after_a_long_start_and_many_marks",
+               [] { return record_bytes(with_totals(20000), {many(mark_line(saved), 3000)}); }, false, 3000,
+               saved_at}),
+    [](const testing::TestParamInfo<EndRow>& row) { return std::string(row.param.label); });
+
+TEST(RecordEnd, no_record_without_its_header_line)
+{
+    TempDir dir;
+    for (const std::string& bytes : {std::string(), award_of(1), std::string(300'000, 'x') + "\n"}) {
+        testing_support::write_all(dir.file("r.txt"), bytes);
+        EXPECT_FALSE(read_record_end(q_path(dir)).has_value());
+    }
+}
 
 TEST(RecordReader, a_record_beyond_the_limit_is_cut_short)
 {
