@@ -3,7 +3,9 @@
 // later ones, for tables of 42 and 10,000 names; the chart painted once
 // for 10,000 names, and a frame of zooming and of panning with 1,000; and
 // the export of the same tables through the loaded module, as .xlsx and as
-// .csv. Under the offscreen platform unless another is set; another chart
+// .csv; and the press of "成长" for 42 students over 200 days of lessons,
+// from the press until the growth view is painted (the history read and
+// its lines made included). Under the offscreen platform unless another is set; another chart
 // module (an older build's, to compare) is taken from CHART_MODULE.
 //
 // A first press is only a first press in a fresh process:
@@ -12,12 +14,14 @@
 //   chart_bench --benchmark_filter='LaterPress'
 //   chart_bench --benchmark_filter='Export'
 //   chart_bench --benchmark_filter='Paint|Zoom|Pan'
+//   chart_bench --benchmark_filter='GrowthPress'
 #include "module_loader.h"
 #include "chart_facility.h"
 #include "chart_points.h"
 #include "program.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -105,7 +109,7 @@ void BM_LaterPress(benchmark::State& state) { press(state, false); }
 QWidget* open_chart()
 {
     auto& facility = *qobject_cast<ChartFacility*>(&module_instance(Module::chart, ChartFacility_iid));
-    QWidget* chart = facility.create_chart_window(chart_points(), table_heading(), nullptr, export_through_sheets);
+    QWidget* chart = facility.create_chart_window(chart_points(), table_heading(), nullptr, export_through_sheets, {});
     chart->setGeometry(64, 40, 1152, 720);
     chart->show();
     if (!QTest::qWaitForWindowExposed(chart))
@@ -188,6 +192,56 @@ void BM_PanFrame(benchmark::State& state)
     delete chart;
 }
 
+// A term as the reader gives it: `students` names over `days` days of
+// lessons, one lesson a day with two awards for each name.
+history::History term_of(int students, int days)
+{
+    history::History term;
+    const QDateTime first(QDate::currentDate().addDays(-days), QTime(8, 0));
+    for (int s = 0; s < students; ++s) {
+        term.first_totals.append({QStringLiteral("学生%1").arg(s), QString::number(s * 3)});
+        term.first_seen.append(history::Moment::of(first));
+    }
+    for (int d = 0; d < days; ++d) {
+        term.lessons.append(QStringLiteral("lesson-%1").arg(d));
+        for (int a = 0; a < 2 * students; ++a) {
+            history::LessonAward award;
+            award.lesson = d;
+            award.award.number = std::uint64_t(a + 1);
+            award.award.moment = history::Moment::of(first.addDays(d).addSecs(60 * a));
+            award.award.name = term.first_totals[a % students].first;
+            award.award.points = QString::number((a * 7 + d) % 9 - 3);
+            award.award.total = QString::number(d + a);
+            term.awards.append(award);
+        }
+    }
+    return term;
+}
+
+// A fresh window each time, so that each press is the first of its window
+// and reads the history.
+void BM_GrowthPress(benchmark::State& state)
+{
+    fill_table(42);
+    const history::History term = term_of(42, int(state.range(0)));
+    auto& facility = *qobject_cast<ChartFacility*>(&module_instance(Module::chart, ChartFacility_iid));
+    for (auto _ : state) {
+        QWidget* chart = facility.create_chart_window(chart_points(), table_heading(), nullptr, export_through_sheets,
+                                                      [&term] { return term; });
+        chart->setGeometry(64, 40, 1152, 720);
+        chart->show();
+        if (!QTest::qWaitForWindowExposed(chart)) {
+            state.SkipWithError("the chart window was never shown");
+            delete chart;
+            break;
+        }
+        chart->repaint();
+        QAction* growth = tool(chart, QStringLiteral("成长"));
+        state.SetIterationTime(frame_after(chart, [growth] { growth->trigger(); }));
+        delete chart;
+    }
+}
+
 // From the table to the file renamed into place; the sheets module loaded
 // before, as the export command loads it.
 void export_as(benchmark::State& state, const char* suffix)
@@ -213,6 +267,7 @@ BENCHMARK(BM_LaterPress)->Arg(42)->Arg(10000)->UseManualTime()->Unit(benchmark::
 BENCHMARK(BM_Paint)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomFrame)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanFrame)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrowthPress)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXlsx)->Arg(42)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ExportCsv)->Arg(42)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 

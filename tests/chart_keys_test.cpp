@@ -40,7 +40,10 @@ private slots:
         QList<ChartPoint> points;
         for (int i = 0; i < 12; ++i)
             points.append({QStringLiteral("生%1").arg(i), QString::number(i * 7 % 10), double(i * 7 % 10)});
-        chart = facility.create_chart_window(points, {}, QGuiApplication::primaryScreen(), export_through_sheets);
+        chart = facility.create_chart_window(points, {}, QGuiApplication::primaryScreen(), export_through_sheets, {});
+        // As wide as on a 1024x768 projector: narrower, the toolbar folds
+        // its last buttons into its menu, where Tab does not go.
+        chart->resize(921, 691);
         chart->show();
         chart->activateWindow();
         // Each wait ends at its event; the minute is a bound for a busy
@@ -57,11 +60,12 @@ private slots:
     void tab_reaches_every_button_in_order()
     {
         QStringList reached;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 12; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             reached << focus_text();
         }
-        QCOMPARE(reached, QStringList({"复原", "平移", "框选缩放", "放大", "缩小", "保存图片…", "导出表格…", "全屏", "打印…"}));
+        QCOMPARE(reached, QStringList({"得分", "成长", "明细", "复原", "平移", "框选缩放", "放大", "缩小", "保存图片…",
+                                       "导出表格…", "全屏", "打印…"}));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), plot);
     }
@@ -78,7 +82,7 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         };
-        press_tool(4);
+        press_tool(7);
         QCOMPARE(focus_text(), QStringLiteral("放大"));
         QCOMPARE(shown_height(plot), whole / 4);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);

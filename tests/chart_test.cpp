@@ -693,7 +693,8 @@ private slots:
                 if (!a->isSeparator())
                     texts << a->text();
             [&] {
-                QCOMPARE(texts, QStringList({"复原", "平移", "框选缩放", "放大", "缩小", "保存图片…", "导出表格…", "全屏", "打印…"}));
+                QCOMPARE(texts, QStringList({"得分", "成长", "明细", "复原", "平移", "框选缩放", "放大", "缩小", "保存图片…",
+                                             "导出表格…", "全屏", "打印…"}));
             }();
             return true;
         }));

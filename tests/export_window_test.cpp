@@ -30,7 +30,7 @@ const QByteArray points_csv = "\xEF\xBB\xBF序号,姓名,分数,名次\r\n1,张�
 QWidget* open_chart(const TableHeading& heading)
 {
     QWidget* chart = chart_facility().create_chart_window(points, heading, QGuiApplication::primaryScreen(),
-                                                         export_through_sheets);
+                                                         export_through_sheets, {});
     chart->show();
     return chart;
 }

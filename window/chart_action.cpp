@@ -4,6 +4,7 @@
 #include "module_loader.h"
 #include "chart_points.h"
 #include "console.h"
+#include "lesson_history.h"
 #include "listing.h"
 
 #include <QEventLoop>
@@ -37,7 +38,8 @@ void zongcj()
     run_action("zongcj", anniu4, [] {
         write_listing(scores::chart_listing(chengji));
         ChartFacility& facility = chart_facility();
-        show_and_wait(facility.create_chart_window(chart_points(), table_heading(), window->screen(), export_through_sheets));
+        show_and_wait(facility.create_chart_window(chart_points(), table_heading(), window->screen(),
+                                                   export_through_sheets, read_lesson_history));
     });
 }
 

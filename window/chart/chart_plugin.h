@@ -14,7 +14,7 @@ class ChartPlugin : public QObject, public ChartFacility {
 
 public:
     QWidget* create_chart_window(const QList<ChartPoint>& points, const TableHeading& heading,
-                                 QScreen* screen, TableExport export_table) override;
+                                 QScreen* screen, TableExport export_table, HistorySource history) override;
 };
 
 } // namespace classroom

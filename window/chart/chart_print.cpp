@@ -5,9 +5,11 @@
 
 #include <QDate>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -26,7 +28,11 @@ QString print_date(const QDate& date)
     return QStringLiteral("打印日期：%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-bool print_chart(const PlotWidget& chart, QPrinter& printer)
+namespace {
+
+// `paint` draws a picture of `size` in its own coordinates.
+template <typename Paint>
+bool print_picture(const QSizeF& size, Paint paint, QPrinter& printer)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -37,16 +43,38 @@ bool print_chart(const PlotWidget& chart, QPrinter& printer)
     const double strip = QFontMetricsF(font, &printer).height() * 1.5;
     // Scaled as a whole, its shape kept, centred above the date.
     const QRectF room(page.topLeft(), QSizeF(page.width(), page.height() - strip));
-    const double scale = std::min(room.width() / chart.width(), room.height() / chart.height());
+    const double scale = std::min(room.width() / size.width(), room.height() / size.height());
     painter.save();
-    painter.translate(room.center() - QPointF(chart.width(), chart.height()) * scale / 2);
+    painter.translate(room.center() - QPointF(size.width(), size.height()) * scale / 2);
     painter.scale(scale, scale);
-    chart.paint_on(painter);
+    paint(painter);
     painter.restore();
     painter.setFont(font);
     painter.setPen(label_color);
     painter.drawText(page, Qt::AlignRight | Qt::AlignBottom, print_date(QDate::currentDate()));
     return painter.end();
+}
+
+} // namespace
+
+bool print_chart(const PlotWidget& chart, QPrinter& printer)
+{
+    return print_picture(chart.size(), [&](QPainter& painter) { chart.paint_on(painter); }, printer);
+}
+
+// Rendered straight onto a printer, Qt would make a picture of the view at
+// the printer's resolution: half a gigabyte for a window at 1200 dpi. A
+// picture three times the screen's is as sharp on paper.
+bool print_widget(QWidget& view, QPrinter& printer)
+{
+    constexpr int sharpness = 3;
+    QImage picture(view.size() * sharpness, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(sharpness);
+    picture.fill(Qt::white);
+    view.render(&picture);
+    return print_picture(
+        view.size(), [&](QPainter& painter) { painter.drawImage(QRectF(QPointF(0, 0), view.size()), picture); },
+        printer);
 }
 
 } // namespace classroom

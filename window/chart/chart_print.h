@@ -4,6 +4,7 @@
 
 class QDate;
 class QPrinter;
+class QWidget;
 
 namespace classroom {
 
@@ -20,5 +21,7 @@ QString print_date(const QDate& date);
 // the date of printing in the lower right corner. False when the printer
 // would not start.
 bool print_chart(const PlotWidget& chart, QPrinter& printer);
+// The same for a view that is no plot (the table of "明细"), as it stands.
+bool print_widget(QWidget& view, QPrinter& printer);
 
 } // namespace classroom

@@ -4,7 +4,9 @@
 #include "chart_font.h"
 #include "chart_print.h"
 #include "class_place.h"
+#include "details_view.h"
 #include "export_words.h"
+#include "growth_view.h"
 #include "label_fit.h"
 #include "name_labels.h"
 #include "notice.h"
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -79,8 +82,8 @@ DataRange home_of(const QList<ChartPoint>& points)
 } // namespace
 
 ChartWindow::ChartWindow(const QList<ChartPoint>& points, const TableHeading& heading, QScreen* screen,
-                         TableExport export_table)
-    : points_(points), heading_(heading), export_table_(std::move(export_table))
+                         TableExport export_table, HistorySource history)
+    : points_(points), heading_(heading), export_table_(std::move(export_table)), history_(std::move(history))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("成长看得见"));
@@ -89,8 +92,9 @@ ChartWindow::ChartWindow(const QList<ChartPoint>& points, const TableHeading& he
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     build_chart();
+    build_views();
     build_toolbar();
-    layout->addWidget(plot_);
+    layout->addWidget(views_);
 }
 
 ChartWindow::~ChartWindow() = default;
@@ -121,6 +125,18 @@ void ChartWindow::build_chart()
     connect(plot_, &PlotWidget::hovered, this, &ChartWindow::show_point);
 }
 
+// The views are built empty: "成长" and "明细" get the history only when
+// first chosen.
+void ChartWindow::build_views()
+{
+    views_ = new QStackedWidget(this);
+    growth_ = new GrowthView(views_);
+    details_ = new DetailsView(views_);
+    views_->addWidget(plot_);
+    views_->addWidget(growth_);
+    views_->addWidget(details_);
+}
+
 void ChartWindow::build_toolbar()
 {
     auto* bar = new QToolBar(this);
@@ -128,18 +144,9 @@ void ChartWindow::build_toolbar()
     bar->setFont(sized(QFont(), 16));
     layout()->addWidget(bar);
 
-    bar->addAction(QStringLiteral("复原"), plot_, &PlotWidget::reset);
-    auto* modes = new QActionGroup(this);
-    QAction* pan = bar->addAction(QStringLiteral("平移"), this, [this] { plot_->set_mode(PlotWidget::Mode::pan); });
-    QAction* box = bar->addAction(QStringLiteral("框选缩放"), this,
-                                  [this] { plot_->set_mode(PlotWidget::Mode::zoom_box); });
-    for (QAction* mode : {pan, box}) {
-        mode->setCheckable(true);
-        modes->addAction(mode);
-    }
-    pan->setChecked(true);
-    bar->addAction(QStringLiteral("放大"), plot_, &PlotWidget::zoom_in);
-    bar->addAction(QStringLiteral("缩小"), plot_, &PlotWidget::zoom_out);
+    add_view_tools(bar);
+    bar->addSeparator();
+    add_zoom_tools(bar);
     bar->addSeparator();
     bar->addAction(QStringLiteral("保存图片…"), this, &ChartWindow::save_picture);
     QAction* export_table = bar->addAction(QStringLiteral("导出表格…"), this, &ChartWindow::export_dialog);
@@ -152,6 +159,91 @@ void ChartWindow::build_toolbar()
     connect(leave, &QShortcut::activated, full_screen_, [this] { full_screen_->setChecked(false); });
     bar->addAction(QStringLiteral("打印…"), this, &ChartWindow::print);
     reach_by_tab(bar);
+}
+
+void ChartWindow::add_view_tools(QToolBar* bar)
+{
+    auto* views = new QActionGroup(this);
+    const std::pair<const char*, QWidget*> choices[] = {{"得分", plot_}, {"成长", growth_}, {"明细", details_}};
+    for (const auto& [words, view] : choices) {
+        QAction* choice = bar->addAction(QString::fromUtf8(words), this, [this, page = view] { choose_view(page); });
+        choice->setCheckable(true);
+        choice->setChecked(view == plot_);
+        views->addAction(choice);
+    }
+}
+
+// On the plot of the view shown; pan or box zoom for both plots at once.
+void ChartWindow::add_zoom_tools(QToolBar* bar)
+{
+    const auto on_shown = [this](void (PlotWidget::*act)()) {
+        return [this, act] {
+            if (PlotWidget* plot = shown_plot())
+                (plot->*act)();
+        };
+    };
+    const auto in_mode = [this](PlotWidget::Mode mode) {
+        return [this, mode] {
+            for (PlotWidget* plot : {plot_, growth_->plot()})
+                plot->set_mode(mode);
+        };
+    };
+    zoom_tools_ << bar->addAction(QStringLiteral("复原"), this, on_shown(&PlotWidget::reset));
+    auto* modes = new QActionGroup(this);
+    QAction* pan = bar->addAction(QStringLiteral("平移"), this, in_mode(PlotWidget::Mode::pan));
+    QAction* box = bar->addAction(QStringLiteral("框选缩放"), this, in_mode(PlotWidget::Mode::zoom_box));
+    for (QAction* mode : {pan, box}) {
+        mode->setCheckable(true);
+        modes->addAction(mode);
+    }
+    pan->setChecked(true);
+    zoom_tools_ << pan << box;
+    zoom_tools_ << bar->addAction(QStringLiteral("放大"), this, on_shown(&PlotWidget::zoom_in));
+    zoom_tools_ << bar->addAction(QStringLiteral("缩小"), this, on_shown(&PlotWidget::zoom_out));
+}
+
+void ChartWindow::choose_view(QWidget* view)
+{
+    if (view != plot_ && !history_read_)
+        read_history();
+    views_->setCurrentWidget(view);
+    for (QAction* tool : zoom_tools_)
+        tool->setEnabled(view != details_);
+}
+
+// Once for both views. A history that cannot be read is said in each.
+void ChartWindow::read_history()
+{
+    history_read_ = true;
+    history::History read;
+    QString failure;
+    try {
+        if (history_)
+            read = history_();
+    } catch (const std::exception& e) {
+        failure = QStringLiteral("历史记录读不出来：") + QString::fromUtf8(e.what());
+    }
+    growth_->show_history(read, failure);
+    details_->show_history(read, failure);
+}
+
+PlotWidget* ChartWindow::shown_plot() const
+{
+    if (views_->currentWidget() == plot_)
+        return plot_;
+    return views_->currentWidget() == growth_ ? growth_->plot() : nullptr;
+}
+
+QWidget* ChartWindow::shown_picture() const
+{
+    if (views_->currentWidget() == growth_)
+        return growth_->picture();
+    return views_->currentWidget() == details_ ? details_->picture() : plot_;
+}
+
+QString ChartWindow::shown_view() const
+{
+    return views_->currentWidget()->objectName();
 }
 
 // A toolbar's buttons take no focus of their own: here Tab goes from the
@@ -245,8 +337,13 @@ void ChartWindow::save_picture()
                                                       QStringLiteral("PNG 图片 (*.png)"));
     if (path.isEmpty())
         return;
-    if (!plot_->grab().save(path, "PNG"))
+    if (!save_picture_to(path))
         QMessageBox::warning(this, QStringLiteral("保存图片"), QStringLiteral("无法保存图片：") + path);
+}
+
+bool ChartWindow::save_picture_to(const QString& path)
+{
+    return shown_picture()->grab().save(path, "PNG");
 }
 
 // The documents folder by the rule the scores folders follow; the home
@@ -290,7 +387,9 @@ void ChartWindow::prepare_printer(QPrinter* printer) const
 
 bool ChartWindow::print_to(QPrinter* printer)
 {
-    return print_chart(*plot_, *printer);
+    if (const PlotWidget* plot = shown_plot(); plot && shown_picture() == plot)
+        return print_chart(*plot, *printer);
+    return print_widget(*shown_picture(), *printer);
 }
 
 // The printer, and with it the print system, exists only from the press on.

@@ -9,11 +9,14 @@
 
 class QAction;
 class QPrinter;
+class QStackedWidget;
 class QScreen;
 class QToolBar;
 
 namespace classroom {
 
+class DetailsView;
+class GrowthView;
 class NameLabels;
 class PlotWidget;
 class ValueLabels;
@@ -23,6 +26,9 @@ class ValueLabels;
 // large as they fit, a value axis fitted to the scores, a toolbar to reset
 // the view, pan, zoom, save a picture, export the table, go full screen and
 // print, each reached by Tab, and the name and score of a point on hover.
+// Beside the chart ("得分") the toolbar shows the lesson history as it grew
+// ("成长") and award by award ("明细"); the history is read when one of
+// those is first chosen.
 class ChartWindow : public QWidget {
     Q_OBJECT
     // What the window writes at the moment, for those who check it.
@@ -33,10 +39,12 @@ class ChartWindow : public QWidget {
     Q_PROPERTY(int value_pixel_size READ value_pixel_size)
     Q_PROPERTY(QStringList value_texts READ value_texts)
     Q_PROPERTY(QList<QRectF> value_boxes READ value_boxes)
+    // The view shown: "plot", "growth" or "details".
+    Q_PROPERTY(QString shown_view READ shown_view)
 
 public:
     ChartWindow(const QList<ChartPoint>& points, const TableHeading& heading, QScreen* screen,
-                TableExport export_table);
+                TableExport export_table, HistorySource history);
     ~ChartWindow() override;
     Q_DISABLE_COPY_MOVE(ChartWindow)
 
@@ -47,11 +55,15 @@ public:
     int value_pixel_size() const;
     QStringList value_texts() const;
     QList<QRectF> value_boxes() const;
+    QString shown_view() const;
 
     // The two steps around the print dialog: the printer's defaults, and
     // the chart printed on it as shown. False when the printer would not start.
     Q_INVOKABLE void prepare_printer(QPrinter* printer) const;
     Q_INVOKABLE bool print_to(QPrinter* printer);
+    // The step after the save dialog: the view shown saved as a PNG picture
+    // at `path`. False when it could not be written.
+    Q_INVOKABLE bool save_picture_to(const QString& path);
 
     // Where "导出表格…" offers to write: today's name in the documents folder.
     Q_INVOKABLE QString default_export_path() const;
@@ -71,7 +83,14 @@ protected:
 private:
     void place_on(QScreen* screen);
     void build_chart();
+    void build_views();
     void build_toolbar();
+    void add_view_tools(QToolBar* bar);
+    void add_zoom_tools(QToolBar* bar);
+    void choose_view(QWidget* view);
+    void read_history();
+    PlotWidget* shown_plot() const;
+    QWidget* shown_picture() const;
     void reach_by_tab(QToolBar* bar);
     void set_full_screen(bool on);
     void show_point(int series, qsizetype index);
@@ -84,9 +103,16 @@ private:
     const QList<ChartPoint> points_;
     const TableHeading heading_;
     const TableExport export_table_;
+    const HistorySource history_;
+    bool history_read_ = false;
     std::unique_ptr<NameLabels> names_;
     std::unique_ptr<ValueLabels> values_;
     PlotWidget* plot_ = nullptr;
+    GrowthView* growth_ = nullptr;
+    DetailsView* details_ = nullptr;
+    QStackedWidget* views_ = nullptr;
+    // Of no use on the table of "明细", which has nothing to zoom.
+    QList<QAction*> zoom_tools_;
     QAction* full_screen_ = nullptr;
     QWidget* export_button_ = nullptr;
     // Full screen as the window has set it: without a window manager the

@@ -19,6 +19,9 @@ public:
     // The room the layer takes below the plot, asked with the frame's final
     // x mapping and an area that still reaches down to the widget's bottom.
     virtual double room_below(const PlotFrame&) { return 0; }
+    // The room the layer takes right of the plot (names at the lines'
+    // ends), asked once before the rest of the layout.
+    virtual double room_right() { return 0; }
     virtual void lay_out(const PlotFrame& frame) = 0;
     virtual void paint(QPainter& painter) const = 0;
 };

@@ -107,7 +107,10 @@ QList<double> PlotWidget::tick_values() const
 void PlotWidget::lay_out() const
 {
     const DataRange& shown = view_.shown();
-    const QRectF whole = QRectF(rect()).adjusted(left_margin, top_margin, -right_margin, -bottom_margin);
+    double right = right_margin;
+    for (PlotLayer* layer : layers_)
+        right = std::max(right, layer->room_right());
+    const QRectF whole = QRectF(rect()).adjusted(left_margin, top_margin, -right, -bottom_margin);
     double below = 0;
     for (int pass = 0; pass < 2; ++pass) {
         const double was = axis_.width();
