@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,7 @@ struct LessonRecord::State {
     std::string unwritten_bytes() const;
     void write();
     void add(Pending line);
+    void add_now(std::vector<Pending> lines);
 };
 
 // The records' folder by its Chinese name, or where the medium refuses
@@ -197,9 +199,31 @@ void LessonRecord::State::add(Pending line)
     write();
 }
 
+void LessonRecord::State::add_now(std::vector<Pending> lines)
+{
+    const std::size_t before = pending.size();
+    std::move(lines.begin(), lines.end(), std::back_inserter(pending));
+    try {
+        write();
+    } catch (...) {
+        pending.resize(before);
+        throw;
+    }
+}
 LessonRecord::LessonRecord(QString folder, LessonHeader header, std::function<void()> place_check)
     : state_(std::make_unique<State>())
 {
+    // A start total longer than any line (a name of megabytes given points
+    // once) is left out, not the whole record: that name's curve starts at
+    // its first award.
+    header.totals.removeIf([](const StartTotal& total) {
+        try {
+            start_total_line(total);
+            return false;
+        } catch (const scores::ScoreError&) {
+            return true;
+        }
+    });
     state_->folder = std::move(folder);
     state_->header = std::move(header);
     state_->place_check = std::move(place_check);
@@ -224,6 +248,13 @@ void LessonRecord::mark(Mark mark)
         note_ended(state_->folder, state_->header.id);
 }
 
+void LessonRecord::mark_now(const QList<Mark>& marks)
+{
+    std::vector<Pending> lines;
+    for (const Mark& mark : marks)
+        lines.push_back({mark_line(mark), 0, mark});
+    state_->add_now(std::move(lines));
+}
 bool LessonRecord::unwritten() const
 {
     return !state_->pending.empty();
@@ -237,28 +268,6 @@ const QString& LessonRecord::id() const
 QString LessonRecord::path() const
 {
     return QFile::decodeName(state_->file().c_str());
-}
-
-void append_mark(const QString& record_path, const Mark& mark)
-{
-    const std::string path = local(record_path);
-    const std::string line = mark_line(mark);
-    scores::FileDescriptor fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (fd.get() < 0)
-        throw scores::ScoreError(scores::Step::open, errno, "cannot open the record " + path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw scores::ScoreError(scores::Step::not_a_file, 0, "the record " + path + " is no regular file");
-    lock_record(fd.get(), path);
-    scores::write_all(fd.get(), (ends_its_line(fd.get(), path) ? "" : "\n") + line, scores::Step::write);
-    sync_record(fd.get(), path);
-    if (fd.close() != 0)
-        throw scores::ScoreError(scores::Step::write, errno, "cannot close the record " + path);
-    if (ends_lesson(mark.kind)) {
-        const qsizetype slash = record_path.lastIndexOf(QLatin1Char('/'));
-        const QString name = record_path.mid(slash + 1);
-        note_ended(slash < 0 ? QStringLiteral(".") : record_path.left(slash), name.chopped(record_suffix.size()));
-    }
 }
 
 bool ends_lesson(Mark::Kind kind)

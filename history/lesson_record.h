@@ -36,6 +36,11 @@ public:
     // left unwritten.
     void add(Award award);
     void mark(Mark mark);
+    // The same, for marks that hold only if written now (a lesson taken
+    // back goes into the table only once its marks are on disk), in one
+    // write: where they cannot be, they are dropped, not kept; what was
+    // unwritten before stays.
+    void mark_now(const QList<Mark>& marks);
 
     // Lines not yet on disk.
     bool unwritten() const;
@@ -46,11 +51,6 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
-
-// Appends a mark to another lesson's record (one found lost), under the
-// lock its program held: throws scores::ScoreError where the lesson runs
-// again (EWOULDBLOCK) or the file cannot be written.
-void append_mark(const QString& record_path, const Mark& mark);
 
 // Whether a mark of `kind` ends its lesson: saved one way or another, taken
 // back into another's table, or set aside. Nothing is added to it after.

@@ -2,6 +2,7 @@
 
 #include "ended_lessons.h"
 #include "error.h"
+#include "held_record.h"
 #include "lesson_record.h"
 #include "lesson_runs.h"
 #include "record_folder.h"
@@ -19,6 +20,10 @@ namespace {
 
 // A lesson is a few kilobytes; a larger one is offered as far as read.
 constexpr std::uint64_t whole_read_bytes = std::uint64_t{8} << 20;
+// A lesson takes others back only as it starts, before its first award:
+// its marks of taking back stand right after its start totals, which this
+// holds for many names.
+constexpr std::uint64_t head_read_bytes = std::uint64_t{256} << 10;
 // Records not on the list of ended lessons whose ends a start-up reads at
 // most: more than a year of lessons whose ends went unnoted.
 constexpr qsizetype most_examined = 2000;
@@ -28,17 +33,6 @@ bool ended(const QList<Mark>& marks)
     return std::any_of(marks.cbegin(), marks.cend(), [](const Mark& mark) { return ends_lesson(mark.kind); });
 }
 
-// Whether a lesson that `taker` took back is still its: not saved, and
-// taken back by no other (two windows that started together may both
-// have offered it).
-bool still_taken_by(const RecordFile& record, const QString& taker)
-{
-    for (const Mark& mark : record.marks)
-        if (mark.kind == Mark::Kind::saved || mark.kind == Mark::Kind::combined ||
-            (mark.kind == Mark::Kind::taken_back && mark.detail != taker))
-            return false;
-    return true;
-}
 
 // A record that cannot be read now is left for the next start.
 std::optional<RecordEnd> end_of(const QString& path)
@@ -70,7 +64,7 @@ private:
     bool saved_after_all(qsizetype at, const RecordFile& record);
     bool file_holds_totals(const RecordFile& record) const;
     void repair(qsizetype at, Mark::Kind kind, const QString& detail);
-    QList<RecordFile> taken_by(const RecordFile& taker, QSet<QString>& seen);
+    QList<RecordFile> taken_by(const RecordFile& taker, QSet<QString>& chain);
 
     const FinderContext& context_;
     QSet<QString> ended_;
@@ -78,10 +72,11 @@ private:
     QHash<QString, qsizetype> index_;
 };
 
-std::optional<RecordFile> whole(const QString& path)
+// A record as far as `bytes` of it; none where it cannot be read now.
+std::optional<RecordFile> read_up_to(const QString& path, std::uint64_t bytes)
 {
     try {
-        return read_record_file(path, ReadLimits{.max_bytes = whole_read_bytes});
+        return read_record_file(path, ReadLimits{.max_bytes = bytes});
     } catch (const scores::ScoreError&) {
         return {};
     }
@@ -99,23 +94,13 @@ QStringList listed(const QString& folder)
     }
 }
 
-QString id_of(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).chopped(record_suffix.size());
-}
-
-QString folder_of(const QString& path)
-{
-    return path.left(path.lastIndexOf(QLatin1Char('/')));
-}
-
 Search::Search(const QString& folder, const FinderContext& context) : context_(context)
 {
     for (const QString& each : record_folders(folder))
         ended_.unite(ended_lessons(each));
     for (const QString& path : listed(folder)) {
-        index_.insert(id_of(path), records_.size());
-        records_.append(Found{path, id_of(path), {}, {}});
+        index_.insert(record_id_of(path), records_.size());
+        records_.append(Found{path, record_id_of(path), {}, {}});
     }
 }
 
@@ -131,7 +116,7 @@ const RecordFile* Search::body(qsizetype at)
 {
     Found& found = records_[at];
     if (!found.body)
-        found.body = whole(found.path);
+        found.body = read_up_to(found.path, whole_read_bytes);
     return *found.body ? &**found.body : nullptr;
 }
 
@@ -147,7 +132,7 @@ bool Search::unended_and_gone(qsizetype at)
     if (gave && ended(found->last_marks)) {
         // Ended, yet not on the list (a lesson of before the list, or one
         // whose note failed): noted now, so that the next start skips it.
-        note_ended(folder_of(records_[at].path), records_[at].id);
+        note_ended(record_folder_of(records_[at].path), records_[at].id);
         return false;
     }
     return gave && !lesson_may_run(records_[at].path, *found, context_);
@@ -160,7 +145,7 @@ QHash<QString, qsizetype> Search::takers(qsizetype from)
 {
     QHash<QString, qsizetype> takers;
     for (qsizetype at = from; at < records_.size(); ++at)
-        if (const std::optional<RecordFile> record = whole(records_[at].path))
+        if (const std::optional<RecordFile> record = read_up_to(records_[at].path, head_read_bytes))
             for (const Mark& mark : record->marks)
                 if (mark.kind == Mark::Kind::taking_back && !takers.contains(mark.detail))
                     takers.insert(mark.detail, at);
@@ -218,18 +203,18 @@ void Search::repair(qsizetype at, Mark::Kind kind, const QString& detail)
 
 // The lessons a lost lesson had taken back, and those they had taken in
 // turn: their awards were in its table and come back with it.
-QList<RecordFile> Search::taken_by(const RecordFile& taker, QSet<QString>& seen)
+QList<RecordFile> Search::taken_by(const RecordFile& taker, QSet<QString>& chain)
 {
     QList<RecordFile> taken;
     for (const Mark& mark : taker.marks) {
         const qsizetype at = index_.value(mark.detail, -1);
-        if (mark.kind != Mark::Kind::taking_back || at < 0 || seen.contains(mark.detail))
+        if (mark.kind != Mark::Kind::taking_back || at < 0 || chain.contains(mark.detail))
             continue;
-        seen.insert(mark.detail);
+        chain.insert(mark.detail);
         const RecordFile* record = body(at);
-        if (record && still_taken_by(*record, taker.header.id)) {
+        if (record && comes_back_with(*record, chain)) {
             taken.append(*record);
-            taken.append(taken_by(*record, seen));
+            taken.append(taken_by(*record, chain));
         }
     }
     return taken;
@@ -273,6 +258,16 @@ QList<LostLesson> Search::lost()
 }
 
 } // namespace
+
+bool comes_back_with(const RecordFile& record, const QSet<QString>& lessons)
+{
+    // A lesson taken back, lost, and taken back again carries a mark of
+    // each taker: the last one counts.
+    for (auto mark = record.marks.crbegin(); mark != record.marks.crend(); ++mark)
+        if (ends_lesson(mark->kind))
+            return mark->kind == Mark::Kind::taken_back && lessons.contains(mark->detail);
+    return true;
+}
 
 QList<LostLesson> find_lost_lessons(const QString& folder, const FinderContext& context)
 {

@@ -6,6 +6,7 @@
 #include "award.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -42,6 +43,12 @@ struct FinderContext {
 // school day. A lesson found saved after all (a power cut between the
 // save and its mark) or already taken back is marked so, not offered.
 QList<LostLesson> find_lost_lessons(const QString& folder, const FinderContext& context);
+
+// Whether `record`, a lesson of `lessons` (a lost lesson and those it had
+// taken back), still comes back with them: no mark ended it, or the last
+// one handed it to one of them. Saved, set aside, or taken back by another
+// lesson, it is not theirs to give again.
+bool comes_back_with(const RecordFile& record, const QSet<QString>& lessons);
 
 // This computer's name and boot id, and the start of this process, for
 // headers and for the finder.

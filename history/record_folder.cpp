@@ -90,12 +90,18 @@ QString new_record_id(const Moment& started)
 
 bool is_record_name(const QString& file_name)
 {
-    if (file_name.size() != id_length + record_suffix.size() || !file_name.endsWith(record_suffix))
-        return false;
-    for (qsizetype i = 0; i < id_length; ++i)
-        if (!fits(file_name[i], id_form[i]))
-            return false;
-    return true;
+    return is_record_bytes(file_name.toStdString());
+}
+
+QString record_id_of(const QString& path)
+{
+    return base_name(path).chopped(record_suffix.size());
+}
+
+QString record_folder_of(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral(".") : path.left(slash);
 }
 
 QStringList record_folders(const QString& folder)

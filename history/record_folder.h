@@ -34,6 +34,10 @@ inline const QString record_suffix = QStringLiteral(".txt");
 // and that sorts by the start.
 QString new_record_id(const Moment& started);
 
+// The id of the lesson whose record is at `path`, and the folder it is in.
+QString record_id_of(const QString& path);
+QString record_folder_of(const QString& path);
+
 // Whether `file_name` (no folder) is the name of a lesson's record.
 bool is_record_name(const QString& file_name);
 

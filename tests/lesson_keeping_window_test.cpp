@@ -1,6 +1,7 @@
 // The lesson's record as the window keeps it: a record that cannot be
 // written is told once and caught up later, and a lost lesson's box takes
 // its points back, sets them aside for good, or decides nothing.
+#include "lesson_history.h"
 #include "lesson_keeping.h"
 #include "lesson_record.h"
 #include "lost_lesson_box.h"
@@ -161,6 +162,34 @@ private slots:
 
         QPointer<QDialog> again = offer_lost_lessons();
         QCOMPARE(!again.isNull(), asked_again);
+        delete again.data();
+    }
+
+    // A lesson taken back goes into the table only once this lesson's
+    // record says so; where that cannot be written now, nothing is given,
+    // nothing is kept to be written later (it would say the lesson was
+    // taken), and the next start asks again.
+    void a_take_back_the_record_cannot_hold_gives_nothing()
+    {
+        const QString lost = write_lost_lesson({{QStringLiteral("张伟"), QStringLiteral("4")}});
+        const QString own = history::record_folder_name + QLatin1Char('/') + running_lesson_id() + history::record_suffix;
+        QVERIFY(QDir().mkdir(own));
+
+        QPointer<QDialog> box = offer_lost_lessons();
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), window_wait_ms);
+        QVERIFY2(notice_text().contains(QStringLiteral("没有加回去")), qPrintable(notice_text()));
+        QVERIFY(!chengji.find(U"张伟") || *chengji.find(U"张伟") == 0);
+        QCOMPARE(marks_of(lost), QList<history::Mark::Kind>{});
+
+        QVERIFY(QDir().rmdir(own));
+        record(QStringLiteral("李娜"), QStringLiteral("1"));
+        const history::RecordFile written = history::read_record_file(own);
+        QCOMPARE(written.awards.size(), 1);
+        QCOMPARE(written.marks.size(), 0);
+        QPointer<QDialog> again = offer_lost_lessons();
+        QVERIFY2(again, "not offered again");
         delete again.data();
     }
 

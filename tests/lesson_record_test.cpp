@@ -2,6 +2,7 @@
 // every award readable after its add, and what a fault kept back written
 // once and in order by the next add that can write.
 #include "error.h"
+#include "held_record.h"
 #include "lesson_record.h"
 #include "qstring_print.h"
 #include "record_folder.h"

@@ -2,7 +2,9 @@
 // lesson: closed both (the second adding to the first's save), the history
 // holds each lesson's awards once; one killed and the other closed, the
 // next start offers the killed lesson's awards alone, Escape leaves the
-// question for the start after, and "不要了" ends it for good.
+// question for the start after, and "不要了" ends it for good; a lost
+// lesson both windows offered goes into one table only; and a lesson taken
+// back, lost again and taken back again comes back whole, once.
 #include "history_view.h"
 #include "lesson_awards.h"
 #include "record_folder.h"
@@ -192,6 +194,79 @@ TEST_F(TwoWindows, OneKilledIsTheOnlyOneOffered)
         expect_state(seen, lost, history::AwardState::set_aside);
         expect_state(seen, killed.first ? kept_two : kept_one, history::AwardState::counted);
     }
+}
+
+TEST_F(TwoWindows, ALostLessonBothOfferedIsTakenBackOnce)
+{
+    std::vector<std::pair<std::string, std::string>> roster;
+    {
+        WindowCopy lost(folder.path());
+        roster = lost.table();
+        scores::ScoreTable table = window_driving::table_of(roster);
+        for (const Kept& kept : window_driving::give(table, first_lesson))
+            EXPECT_EQ(lost.award(kept.name, kept.points), window_driving::label_of(kept));
+        EXPECT_EQ(lost.end(), 0);
+    }
+    WindowCopy one(folder.path());
+    WindowCopy two(folder.path());
+    ASSERT_TRUE(one.box().open);
+    ASSERT_TRUE(two.box().open);
+    EXPECT_FALSE(one.answer("take"));
+    EXPECT_FALSE(two.answer("take"));
+    EXPECT_EQ(first_difference(window_driving::table_of(two.table()), window_driving::table_of(roster)), "")
+        << "taken back by the other window already";
+    EXPECT_TRUE(one.close().saved);
+    EXPECT_TRUE(two.close().saved);
+    EXPECT_EQ(window_driving::file_difference(score_file, saved(roster, {&first_lesson})), "");
+    WindowCopy last(folder.path());
+    EXPECT_FALSE(last.box().open);
+    EXPECT_EQ(last.end(), 0);
+}
+
+// Closed with its X three times over: the first lesson taken back by the
+// second, the second (with an award of its own) by the third; the fourth
+// start offers both lessons' awards, and they are saved once.
+TEST_F(TwoWindows, ALessonLostTwiceComesBackWhole)
+{
+    std::vector<std::pair<std::string, std::string>> roster;
+    Awards expected;
+    {
+        WindowCopy first(folder.path());
+        roster = first.table();
+        scores::ScoreTable table = window_driving::table_of(roster);
+        expected = window_driving::give(table, first_lesson);
+        for (const Kept& kept : expected)
+            EXPECT_EQ(first.award(kept.name, kept.points), window_driving::label_of(kept));
+        EXPECT_EQ(first.end(), 0);
+    }
+    {
+        WindowCopy second(folder.path());
+        EXPECT_FALSE(second.answer("take"));
+        scores::ScoreTable table = window_driving::table_of(second.table());
+        for (const Kept& kept : window_driving::give(table, second_lesson)) {
+            EXPECT_EQ(second.award(kept.name, kept.points), window_driving::label_of(kept));
+            expected.push_back(kept);
+        }
+        EXPECT_EQ(second.end(), 0);
+    }
+    {
+        WindowCopy third(folder.path());
+        const window_driving::Box box = third.box();
+        ASSERT_TRUE(box.open);
+        EXPECT_EQ(box.awards, window_driving::listed(expected));
+        EXPECT_FALSE(third.answer("take"));
+        EXPECT_EQ(third.end(), 0);
+    }
+    WindowCopy fourth(folder.path());
+    const window_driving::Box box = fourth.box();
+    ASSERT_TRUE(box.open);
+    EXPECT_EQ(box.awards, window_driving::listed(expected));
+    EXPECT_FALSE(fourth.answer("take"));
+    EXPECT_TRUE(fourth.close().saved);
+    EXPECT_EQ(window_driving::file_difference(score_file, saved(roster, {&first_lesson, &second_lesson})), "");
+    WindowCopy last(folder.path());
+    EXPECT_FALSE(last.box().open);
+    EXPECT_EQ(last.end(), 0);
 }
 
 } // namespace

@@ -12,9 +12,6 @@ namespace classroom {
 // The records' folder of the scores folder start-up used.
 QString records_folder();
 
-// The id of this lesson's record.
-QString running_lesson_id();
-
 // Every lesson of the scores folder, this one's awards included.
 history::History read_lesson_history();
 

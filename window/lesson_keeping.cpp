@@ -1,7 +1,6 @@
 #include "lesson_keeping.h"
 
 #include "console.h"
-#include "lesson_history.h"
 #include "lesson_record.h"
 #include "listing.h"
 #include "lost_lessons.h"
@@ -54,8 +53,17 @@ history::LessonHeader lesson_header(const QString& class_id)
     return header;
 }
 
+// A line the record refuses (a name longer than any line it writes) is no
+// fault of the disk, and no later write takes it.
+bool refused_line(const scores::ScoreError& e)
+{
+    return e.error_number() == 0;
+}
+
 QString told_words(const scores::ScoreError& e)
 {
+    if (refused_line(e))
+        return QStringLiteral("分数已经记下了，但这个名字太长，成长记录里记不下这一次加分。");
     return QStringLiteral("分数已经记下了，但成长记录现在写不进去（%1）。分数不会丢：能写的时候，程序会自动补上。")
         .arg(scores::system_words(e.error_number()));
 }
@@ -75,7 +83,7 @@ bool write_record(const char* what, Write write)
         report(std::string("history: ") + what + " not written: " + e.what());
         if (!failure_told)
             show_notice(anniu2, told_words(e));
-        failure_told = true;
+        failure_told = !refused_line(e);
         return false;
     }
 }
@@ -106,24 +114,22 @@ bool keep_mark(history::Mark::Kind kind, const QString& detail)
     return write_record("mark", [&mark](history::LessonRecord& r) { r.mark(mark); });
 }
 
+void keep_marks_now(const QList<history::Mark>& marks)
+{
+    if (!record)
+        throw scores::ScoreError("this lesson keeps no record");
+    record->mark_now(marks);
+    failure_told = false;
+}
+
 QString digest_text(const std::string& digest)
 {
     return QString::fromLatin1(QByteArray::fromStdString(digest).toHex());
 }
 
-QString records_folder()
-{
-    return working_folder() + QLatin1Char('/') + history::record_folder_name;
-}
-
 QString running_lesson_id()
 {
     return record ? record->id() : QString();
-}
-
-history::History read_lesson_history()
-{
-    return history::read_history(records_folder(), running_lesson_id());
 }
 
 } // namespace classroom

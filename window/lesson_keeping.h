@@ -26,6 +26,14 @@ bool keep_award(const QString& name, const mpz_class& points, const mpz_class& t
 // Writes a mark of this lesson; false where the record could not take it.
 bool keep_mark(history::Mark::Kind kind, const QString& detail);
 
+// Writes these marks of this lesson now or not at all (a lesson taken
+// back goes into the table only once this lesson's record says so).
+// Throws scores::ScoreError where they are not written; tells nobody.
+void keep_marks_now(const QList<history::Mark>& marks);
+
+// The id of this lesson's record, empty before start-up made it.
+QString running_lesson_id();
+
 // The digest of a score file as the record names it.
 QString digest_text(const std::string& digest);
 

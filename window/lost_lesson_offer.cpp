@@ -1,24 +1,29 @@
 #include "lost_lesson_offer.h"
 
 #include "console.h"
+#include "held_record.h"
 #include "lesson_history.h"
 #include "lesson_keeping.h"
-#include "lesson_record.h"
 #include "lesson_save.h"
-#include "lost_lesson_box.h"
 #include "listing.h"
+#include "lost_lesson_box.h"
 #include "lost_lessons.h"
 #include "name_text.h"
 #include "notice.h"
 #include "program.h"
-#include "system_words.h"
 
 #include <QDialog>
 #include <QPushButton>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace classroom {
 
 namespace {
+
+bool looked_for = false;
 
 history::FinderContext finder_context()
 {
@@ -27,17 +32,17 @@ history::FinderContext finder_context()
     context.boot = history::boot_id();
     if (seen_file.present)
         context.score_digest = digest_text(seen_file.digest);
+    context.now = history::Moment::now();
     context.score_of = [](const QString& name) -> std::optional<QString> {
         const mpz_class* score = chengji.find(to_name(name));
         if (!score)
             return std::nullopt;
         return QString::fromStdString(scores::decimal_form(*score));
     };
-    context.now = history::Moment::now();
     return context;
 }
 
-// The lessons whose awards come back with `lesson`: those it had taken
+// The records whose awards come back with `lesson`: those it had taken
 // back itself before it was lost, then its own.
 QList<const history::RecordFile*> records_of(const history::LostLesson& lesson)
 {
@@ -48,51 +53,89 @@ QList<const history::RecordFile*> records_of(const history::LostLesson& lesson)
     return records;
 }
 
-// Marks another lesson's record; a mark that cannot be written is found
-// out by the next start (the taking lesson's own record says it).
-void mark_record(const history::RecordFile& record, history::Mark::Kind kind)
+using HeldLesson = std::vector<std::unique_ptr<history::HeldRecord>>;
+
+// A lost lesson's records held while the teacher's answer is carried out:
+// each locked and read again as it is now. None where one cannot be held
+// or was decided on meanwhile (another window that offered the same
+// lesson and took it back or set it aside first).
+std::optional<HeldLesson> hold(const history::LostLesson& lesson)
+{
+    QSet<QString> lessons;
+    for (const history::RecordFile* record : records_of(lesson))
+        lessons.insert(record->header.id);
+    HeldLesson held;
+    try {
+        for (const history::RecordFile* record : records_of(lesson)) {
+            held.push_back(std::make_unique<history::HeldRecord>(record->path));
+            if (!history::comes_back_with(held.back()->record(), lessons))
+                return std::nullopt;
+        }
+    } catch (const scores::ScoreError& e) {
+        report(std::string("history: lost lesson not held: ") + e.what());
+        return std::nullopt;
+    }
+    return held;
+}
+
+// Marks a lost lesson's record; a mark that cannot be written is found out
+// by the next start (this lesson's own record says it).
+void mark_held(history::HeldRecord& held, history::Mark::Kind kind)
 {
     try {
-        history::append_mark(record.path, history::Mark{kind, history::Moment::now(), running_lesson_id()});
+        held.append(history::Mark{kind, history::Moment::now(), running_lesson_id()});
     } catch (const scores::ScoreError& e) {
         report(std::string("history: mark not written: ") + e.what());
     }
 }
 
-void give_back(const history::RecordFile& record)
-{
-    for (const history::Award& award : record.awards)
-        scores::give_points(lesson, to_name(award.name), mpz_class(award.points.toStdString()));
-}
+const QString not_now_words = QStringLiteral("上次的分数这次没有处理：另一个窗口已经处理了它们，或者现在打不开它们的记录。");
 
 // Each lesson goes into the table only once this lesson's record says it
-// takes it: otherwise a crash before "关闭" would leave it unmarked and
-// offered again, and its points would count twice.
-void take_back(const QList<history::LostLesson>& lost)
+// takes it, in one write: otherwise a crash before "关闭" would leave it
+// unmarked and offered again, and its points would count twice.
+QString take_back(const QList<history::LostLesson>& lost)
 {
-    for (const history::LostLesson& lesson : lost) {
-        const QList<const history::RecordFile*> records = records_of(lesson);
-        for (const history::RecordFile* record : records) {
-            if (!keep_mark(history::Mark::Kind::taking_back, record->header.id)) {
-                show_notice(anniu2, QStringLiteral("上次的分数这次没有加回去：成长记录现在写不进去。下次打开程序时会再问。"));
-                return;
-            }
+    QString told;
+    for (const history::LostLesson& one : lost) {
+        const std::optional<HeldLesson> held = hold(one);
+        if (!held) {
+            told = not_now_words;
+            continue;
         }
-        for (const history::RecordFile* record : records)
-            give_back(*record);
-        for (const history::RecordFile* record : records)
-            mark_record(*record, history::Mark::Kind::taken_back);
+        QList<history::Mark> taking;
+        for (const auto& record : *held)
+            taking.append({history::Mark::Kind::taking_back, history::Moment::now(), record->record().header.id});
+        try {
+            keep_marks_now(taking);
+        } catch (const scores::ScoreError& e) {
+            report(std::string("history: lost lesson not taken back: ") + e.what());
+            told = QStringLiteral("上次的分数这次没有加回去：成长记录现在写不进去。下次打开程序时会再问。");
+            continue;
+        }
+        for (const auto& record : *held)
+            for (const history::Award& award : record->record().awards)
+                scores::give_points(classroom::lesson, to_name(award.name), mpz_class(award.points.toStdString()));
+        for (const auto& record : *held)
+            mark_held(*record, history::Mark::Kind::taken_back);
     }
+    return told;
 }
 
-void set_aside(const QList<history::LostLesson>& lost)
+QString set_aside(const QList<history::LostLesson>& lost)
 {
-    for (const history::LostLesson& lesson : lost)
-        for (const history::RecordFile* record : records_of(lesson))
-            mark_record(*record, history::Mark::Kind::set_aside);
+    QString told;
+    for (const history::LostLesson& one : lost) {
+        const std::optional<HeldLesson> held = hold(one);
+        if (!held) {
+            told = not_now_words;
+            continue;
+        }
+        for (const auto& record : *held)
+            mark_held(*record, history::Mark::Kind::set_aside);
+    }
+    return told;
 }
-
-bool looked_for = false;
 
 } // namespace
 
@@ -115,10 +158,13 @@ QDialog* offer_lost_lessons()
         return nullptr;
     QDialog* box = make_lost_lesson_box(lost, window);
     QObject::connect(box, &QDialog::finished, window, [lost](int result) {
+        QString told;
         if (result == QDialog::Accepted)
-            take_back(lost);
+            told = take_back(lost);
         else if (result == set_aside_chosen)
-            set_aside(lost);
+            told = set_aside(lost);
+        if (!told.isEmpty())
+            show_notice(anniu2, told);
     });
     box->open();
     return box;
