@@ -82,12 +82,15 @@ int export_to(const QString& path, const std::optional<QString>& class_id)
         return fail_before_export(start_up_failure_words(e));
     }
     try {
-        const QString failure =
-            sheet_facility().export_table(chart_points(), table_heading(), readable_history(read_records), target);
+        QString unread;
+        const history::History history = readable_history(read_records, &unread);
+        const QString failure = sheet_facility().export_table(chart_points(), table_heading(), history, target);
         if (!failure.isEmpty())
             return fail(failure);
         if (!found)
             tell_no_score_file();
+        if (!unread.isEmpty())
+            report(QStringLiteral("注意：成长记录读不出来，表格里的“明细”和“每周”是空的（%1）。").arg(unread).toStdString());
         return 0;
     } catch (const std::exception& e) {
         return fail_before_export(action_failure_words(e));

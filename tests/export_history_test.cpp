@@ -172,7 +172,8 @@ TEST(ExportHistory, TheRecordsSheetsCellByCell)
 }
 
 // A records' folder that the user exporting cannot open: the workbook
-// still holds every total, and its history's sheets their headers alone.
+// still holds every total, its history's sheets their headers alone, and
+// the command says why they are empty.
 TEST(ExportHistory, AnUnreadableHistoryLeavesTheTotals)
 {
     if (::geteuid() != 0 || !nobody_can_run_the_program())
@@ -190,6 +191,7 @@ TEST(ExportHistory, AnUnreadableHistoryLeavesTheTotals)
     EXPECT_EQ(totals[4].toArray()[1], text_cell(formula));
     EXPECT_EQ(sheet_named(book, "明细")["rows"].toArray(), QJsonArray{expected_awards({}).at(0)});
     EXPECT_EQ(sheet_named(book, "每周")["rows"].toArray(), QJsonArray{QJsonArray{text_cell("姓名")}});
+    EXPECT_NE(run.err.find("注意：成长记录读不出来"), std::string::npos) << run.err;
 }
 
 // The chart window's "导出表格…" goes through the same module with the
