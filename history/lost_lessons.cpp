@@ -251,7 +251,14 @@ QList<LostLesson> Search::lost()
         } else {
             const bool saving = !record->marks.isEmpty() && record->marks.back().kind == Mark::Kind::saving;
             QSet<QString> seen{records_[at].id};
-            lost.append(LostLesson{*record, taken_by(*record, seen), saving || file_holds_totals(*record)});
+            LostLesson found{*record, taken_by(*record, seen), saving || file_holds_totals(*record)};
+            // Nothing to give back (the lessons it took are saved or set
+            // aside meanwhile, or cannot be read now): nothing to ask.
+            const bool gives = !found.record.awards.isEmpty() ||
+                               std::any_of(found.taken.cbegin(), found.taken.cend(),
+                                           [](const RecordFile& taken) { return !taken.awards.isEmpty(); });
+            if (gives)
+                lost.append(std::move(found));
         }
     }
     return lost;

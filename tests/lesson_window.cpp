@@ -35,7 +35,6 @@
 #include <QSocketNotifier>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <unistd.h>
@@ -201,17 +200,10 @@ void start_commands()
 
 // Start-up looks for lost lessons once the window is painted; the commands
 // begin once it has looked, a box open by then where there is one.
-void start_once_looked_for()
-{
-    if (classroom::lost_lessons_looked_for())
-        return start_commands();
-    QTimer::singleShot(0, start_once_looked_for);
-}
-
 void build_window()
 {
     classroom::build_main_window();
-    QTimer::singleShot(0, start_once_looked_for);
+    classroom::after_lost_lessons_looked_for(start_commands);
 }
 
 } // namespace

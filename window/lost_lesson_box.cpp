@@ -37,12 +37,19 @@ QList<history::Award> awards_of(const history::LostLesson& lesson)
     return awards;
 }
 
-// "12月17日 09:31–10:15，12 次加分"
+// "12月17日 09:31–10:15，12 次加分": from its start (or the earliest award
+// that comes back with it, one it had taken back) to the latest.
 QString lesson_line(const history::LostLesson& lesson)
 {
     const QList<history::Award> awards = awards_of(lesson);
-    const history::Moment from = lesson.record.has_header ? lesson.record.header.started : awards.first().moment;
-    const history::Moment to = awards.last().moment;
+    history::Moment from = lesson.record.header.started;
+    history::Moment to = from;
+    for (const history::Award& award : awards) {
+        if (award.moment.utc_msecs < from.utc_msecs)
+            from = award.moment;
+        if (award.moment.utc_msecs > to.utc_msecs)
+            to = award.moment;
+    }
     QString when = day_of(from) + QLatin1Char(' ') + time_of(from) + QStringLiteral("–");
     if (day_of(to) != day_of(from))
         when += day_of(to) + QLatin1Char(' ');

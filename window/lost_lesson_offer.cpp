@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace classroom {
@@ -24,6 +25,14 @@ namespace classroom {
 namespace {
 
 bool looked_for = false;
+std::vector<std::function<void()>> waiting;
+
+void tell_looked_for()
+{
+    looked_for = true;
+    for (const std::function<void()>& then : std::exchange(waiting, {}))
+        then();
+}
 
 history::FinderContext finder_context()
 {
@@ -139,34 +148,35 @@ QString set_aside(const QList<history::LostLesson>& lost)
 
 } // namespace
 
-bool lost_lessons_looked_for()
+void after_lost_lessons_looked_for(std::function<void()> then)
 {
-    return looked_for;
+    if (looked_for)
+        return then();
+    waiting.push_back(std::move(then));
 }
 
 QDialog* offer_lost_lessons()
 {
-    looked_for = true;
     QList<history::LostLesson> lost;
     try {
         lost = history::find_lost_lessons(records_folder(), finder_context());
     } catch (const std::exception& e) {
         report(std::string("history: lost lessons not looked for: ") + e.what());
-        return nullptr;
     }
-    if (lost.isEmpty())
-        return nullptr;
-    QDialog* box = make_lost_lesson_box(lost, window);
-    QObject::connect(box, &QDialog::finished, window, [lost](int result) {
-        QString told;
-        if (result == QDialog::Accepted)
-            told = take_back(lost);
-        else if (result == set_aside_chosen)
-            told = set_aside(lost);
-        if (!told.isEmpty())
-            show_notice(anniu2, told);
-    });
-    box->open();
+    QDialog* box = lost.isEmpty() ? nullptr : make_lost_lesson_box(lost, window);
+    if (box) {
+        QObject::connect(box, &QDialog::finished, window, [lost](int result) {
+            QString told;
+            if (result == QDialog::Accepted)
+                told = take_back(lost);
+            else if (result == set_aside_chosen)
+                told = set_aside(lost);
+            if (!told.isEmpty())
+                show_notice(anniu2, told);
+        });
+        box->open();
+    }
+    tell_looked_for();
     return box;
 }
 

@@ -4,6 +4,8 @@
 // back at the next start: start-up, with the main window shown, offers the
 // lost lessons of this scores folder in one box.
 
+#include <functional>
+
 class QDialog;
 
 namespace classroom {
@@ -12,7 +14,8 @@ namespace classroom {
 // main window and returns it (deleted when closed); null without any.
 QDialog* offer_lost_lessons();
 
-// Whether offer_lost_lessons has looked, for those who wait on it.
-bool lost_lessons_looked_for();
+// Runs `then` once offer_lost_lessons has looked (at once where it has),
+// for those who wait on it.
+void after_lost_lessons_looked_for(std::function<void()> then);
 
 } // namespace classroom
