@@ -3,7 +3,11 @@
 // The system calls a record's writers share: its lock, its sync, and
 // whether its last line is ended.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+
+struct stat;
 
 namespace history {
 
@@ -16,6 +20,16 @@ void lock_record(int fd, const std::string& path);
 // fdatasync, or fsync where the file system refuses that; throws
 // scores::ScoreError of Step::sync.
 void sync_record(int fd, const std::string& path);
+
+// Opens a record (or the list beside the records) for reading: no link
+// followed, no wait on a FIFO, nothing but a regular file taken; `st`
+// says what it is. Throws scores::ScoreError; the descriptor is the
+// caller's.
+int open_record(const std::string& path, struct stat& st);
+
+// Up to `size` bytes at `offset`, fewer only at the file's end; throws
+// scores::ScoreError of Step::read.
+std::string read_at(int fd, std::uint64_t offset, std::size_t size, const std::string& path);
 
 // Whether the file open for reading at `fd` is empty or ends in "\n".
 bool ends_its_line(int fd, const std::string& path);

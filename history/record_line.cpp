@@ -18,6 +18,8 @@ namespace {
 constexpr std::string_view header_word = "成长记录";
 constexpr std::string_view start_word = "开始";
 constexpr std::string_view award_word = "加分";
+// The list of ended lessons' one kind of line.
+constexpr std::string_view ended_word = "已结束";
 constexpr std::string_view format_version = "1";
 
 constexpr std::pair<Mark::Kind, std::string_view> mark_words[] = {
@@ -229,15 +231,44 @@ std::string mark_line(const Mark& mark)
     return LineBuilder(mark_word(mark.kind)).moment(mark.moment).text(mark.detail).close();
 }
 
-RecordLine parse_line(std::string_view line)
+namespace {
+
+// The line before its check, where the check matches it.
+std::optional<std::string_view> checked_body(std::string_view line)
 {
     const std::size_t last_tab = line.rfind('\t');
     if (last_tab == std::string_view::npos)
-        return DamagedLine::Why::check;
+        return std::nullopt;
     const std::string_view body = line.substr(0, last_tab);
     const auto check = written_check(line.substr(last_tab + 1));
     if (!check || *check != check_of(body))
+        return std::nullopt;
+    return body;
+}
+
+} // namespace
+
+std::string ended_line(const QString& id)
+{
+    return LineBuilder(ended_word).text(id).close();
+}
+
+std::optional<QString> parse_ended_line(std::string_view line)
+{
+    const std::optional<std::string_view> body = checked_body(line);
+    const std::string_view prefix = ended_word;
+    if (!body || !is_utf8(*body) || !body->starts_with(prefix) || body->size() == prefix.size()
+        || (*body)[prefix.size()] != '\t')
+        return std::nullopt;
+    return QString::fromUtf8(body->data() + prefix.size() + 1, qsizetype(body->size() - prefix.size() - 1));
+}
+
+RecordLine parse_line(std::string_view line)
+{
+    const std::optional<std::string_view> checked = checked_body(line);
+    if (!checked)
         return DamagedLine::Why::check;
+    const std::string_view body = *checked;
     if (!is_utf8(body))
         return DamagedLine::Why::encoding;
     const std::string_view kind = body.substr(0, body.find('\t'));

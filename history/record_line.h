@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -51,5 +52,11 @@ using RecordLine = std::variant<DamagedLine::Why, HeaderLine, StartTotalLine, Aw
 
 // `line` without its "\n", at most max_record_line - 1 bytes.
 RecordLine parse_line(std::string_view line);
+
+// A line of the list of ended lessons, "已结束", the lesson's id, the
+// check; and back (none where it does not check). The ids are written as
+// they are: a record's name has no TAB or line break.
+std::string ended_line(const QString& id);
+std::optional<QString> parse_ended_line(std::string_view line);
 
 } // namespace history

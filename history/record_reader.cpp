@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "posix_file.h"
+#include "record_io.h"
 #include "record_line.h"
 #include "record_parser.h"
 
@@ -28,39 +29,6 @@ constexpr std::size_t end_reads[] = {1024, 64 * 1024};
 std::string local_path(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
-}
-
-// Opens a record for reading: no link followed, no wait on a FIFO, and
-// nothing but a regular file taken. The descriptor is the caller's.
-int open_record(const std::string& path, struct stat& st)
-{
-    scores::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0)
-        throw scores::ScoreError(scores::Step::open, errno, "cannot open the record " + path);
-    if (::fstat(fd.get(), &st) != 0)
-        throw scores::ScoreError(scores::Step::examine, errno, "cannot examine the record " + path);
-    if (!S_ISREG(st.st_mode))
-        throw scores::ScoreError(scores::Step::not_a_file, 0, "the record " + path + " is no regular file");
-    return fd.release();
-}
-
-// Up to `size` bytes at `offset`, fewer only at the file's end.
-std::string read_at(int fd, std::uint64_t offset, std::size_t size, const std::string& path)
-{
-    std::string bytes(size, '\0');
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw scores::ScoreError(scores::Step::read, errno, "cannot read the record " + path);
-        if (n == 0)
-            break;
-        done += std::size_t(n);
-    }
-    bytes.resize(done);
-    return bytes;
 }
 
 // The whole lines of `bytes`, and a last one without its "\n".
