@@ -125,16 +125,22 @@ void ChartWindow::build_chart()
     connect(plot_, &PlotWidget::hovered, this, &ChartWindow::show_point);
 }
 
-// The views are built empty: "成长" and "明细" get the history only when
-// first chosen.
+// "成长" and "明细" are built, and get the history, only when first
+// chosen: the press of "成长看得见" pays for the chart alone.
 void ChartWindow::build_views()
 {
     views_ = new QStackedWidget(this);
+    views_->addWidget(plot_);
+}
+
+void ChartWindow::build_history_views()
+{
     growth_ = new GrowthView(views_);
     details_ = new DetailsView(views_);
-    views_->addWidget(plot_);
+    growth_->plot()->set_mode(plot_mode_);
     views_->addWidget(growth_);
     views_->addWidget(details_);
+    read_history();
 }
 
 void ChartWindow::build_toolbar()
@@ -164,11 +170,11 @@ void ChartWindow::build_toolbar()
 void ChartWindow::add_view_tools(QToolBar* bar)
 {
     auto* views = new QActionGroup(this);
-    const std::pair<const char*, QWidget*> choices[] = {{"得分", plot_}, {"成长", growth_}, {"明细", details_}};
+    const std::pair<const char*, View> choices[] = {{"得分", View::scores}, {"成长", View::growth}, {"明细", View::details}};
     for (const auto& [words, view] : choices) {
         QAction* choice = bar->addAction(QString::fromUtf8(words), this, [this, page = view] { choose_view(page); });
         choice->setCheckable(true);
-        choice->setChecked(view == plot_);
+        choice->setChecked(view == View::scores);
         views->addAction(choice);
     }
 }
@@ -184,8 +190,10 @@ void ChartWindow::add_zoom_tools(QToolBar* bar)
     };
     const auto in_mode = [this](PlotWidget::Mode mode) {
         return [this, mode] {
-            for (PlotWidget* plot : {plot_, growth_->plot()})
-                plot->set_mode(mode);
+            plot_mode_ = mode;
+            plot_->set_mode(mode);
+            if (growth_)
+                growth_->plot()->set_mode(mode);
         };
     };
     zoom_tools_ << bar->addAction(QStringLiteral("复原"), this, on_shown(&PlotWidget::reset));
@@ -202,19 +210,20 @@ void ChartWindow::add_zoom_tools(QToolBar* bar)
     zoom_tools_ << bar->addAction(QStringLiteral("缩小"), this, on_shown(&PlotWidget::zoom_out));
 }
 
-void ChartWindow::choose_view(QWidget* view)
+void ChartWindow::choose_view(View view)
 {
-    if (view != plot_ && !history_read_)
-        read_history();
-    views_->setCurrentWidget(view);
+    if (view != View::scores && !growth_)
+        build_history_views();
+    views_->setCurrentWidget(view == View::scores ? static_cast<QWidget*>(plot_)
+                             : view == View::growth ? static_cast<QWidget*>(growth_)
+                                                    : static_cast<QWidget*>(details_));
     for (QAction* tool : zoom_tools_)
-        tool->setEnabled(view != details_);
+        tool->setEnabled(view != View::details);
 }
 
 // Once for both views. A history that cannot be read is said in each.
 void ChartWindow::read_history()
 {
-    history_read_ = true;
     history::History read;
     QString failure;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart_facility.h"
+#include "plot_widget.h"
 
 #include <QFont>
 #include <QWidget>
@@ -18,7 +19,6 @@ namespace classroom {
 class DetailsView;
 class GrowthView;
 class NameLabels;
-class PlotWidget;
 class ValueLabels;
 
 // The growth chart in a window of its own, sized for the class to read it:
@@ -87,7 +87,9 @@ private:
     void build_toolbar();
     void add_view_tools(QToolBar* bar);
     void add_zoom_tools(QToolBar* bar);
-    void choose_view(QWidget* view);
+    enum class View { scores, growth, details };
+    void choose_view(View view);
+    void build_history_views();
     void read_history();
     PlotWidget* shown_plot() const;
     QWidget* shown_picture() const;
@@ -104,7 +106,7 @@ private:
     const TableHeading heading_;
     const TableExport export_table_;
     const HistorySource history_;
-    bool history_read_ = false;
+    PlotWidget::Mode plot_mode_ = PlotWidget::Mode::pan;  // the pan or box zoom of both plots
     std::unique_ptr<NameLabels> names_;
     std::unique_ptr<ValueLabels> values_;
     PlotWidget* plot_ = nullptr;
