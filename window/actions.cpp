@@ -45,10 +45,10 @@ void jiafen()
         const mpz_class points = points_typed();
         const QString typed = star.value();
         const scores::Name name = to_name(typed);
-        const mpz_class& score = scores::give_points(lesson, name, points);
+        const QString total = QString::fromStdString(scores::decimal_form(scores::give_points(lesson, name, points)));
         // On disk before the teacher sees the new total.
-        keep_award(typed, points, score);
-        label4->setText(to_qstring(name) + QString::fromStdString(scores::decimal_form(score)));
+        keep_award(typed, points, total);
+        label4->setText(to_qstring(name) + total);
     });
 }
 

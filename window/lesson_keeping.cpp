@@ -98,16 +98,17 @@ void begin_lesson_record(const QString& class_id)
                                                      [] { return_to_working_folder(); });
 }
 
-bool keep_award(const QString& name, const mpz_class& points, const mpz_class& total)
+bool keep_award(const QString& name, const mpz_class& points, const QString& total)
 {
+    if (!record)
+        return false;
     history::Award award;
     award.moment = history::Moment::now();
     award.name = name;
     award.points = QString::fromStdString(scores::decimal_form(points));
-    award.total = QString::fromStdString(scores::decimal_form(total));
+    award.total = total;
     return write_record("award", [&award](history::LessonRecord& r) { r.add(std::move(award)); });
 }
-
 bool keep_mark(history::Mark::Kind kind, const QString& detail)
 {
     const history::Mark mark{kind, history::Moment::now(), detail};

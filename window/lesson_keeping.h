@@ -19,9 +19,10 @@ namespace classroom {
 // built-in class.
 void begin_lesson_record(const QString& class_id);
 
-// Writes the award just given to `name` (the lucky-star field's text).
-// False where the record could not take it now.
-bool keep_award(const QString& name, const mpz_class& points, const mpz_class& total);
+// Writes the award just given to `name` (the lucky-star field's text),
+// `total` the name's score after it in decimal. False where the record
+// could not take it now.
+bool keep_award(const QString& name, const mpz_class& points, const QString& total);
 
 // Writes a mark of this lesson; false where the record could not take it.
 bool keep_mark(history::Mark::Kind kind, const QString& detail);
