@@ -1,6 +1,7 @@
 // Lessons left unsaved by a closed window, a crash or a power cut: found
 // where their program is gone, left alone where it runs, marked instead of
 // offered where the save or a taking back reached further than its mark.
+#include "ended_lessons.h"
 #include "lesson_record.h"
 #include "lost_lessons.h"
 #include "process_stat.h"
@@ -11,6 +12,8 @@
 #include "support.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -456,6 +459,27 @@ TEST(LostLessons, AFolderThatCannotBeWritten)
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "1: other lessons offered, 2: could not become nobody, 3: a folder nobody may list offered lessons";
     EXPECT_EQ(read_all(saved.toStdString()), before);
+}
+
+// The list of ended lessons spares start-up the records on it: a lesson
+// saved is put on it by its own mark, one found ended without being on it
+// is put there by the finder, and what is on it is not opened again.
+TEST(LostLessons, TheListOfEndedLessonsIsKeptAndTrusted)
+{
+    const TempDir dir;
+    const QString folder = records_folder(dir);
+    const Writer gone = ended_process();
+    write_lesson(folder, {0, gone, 2, {mark(Kind::saved, QStringLiteral("d0"))}, {}});
+    EXPECT_EQ(ended_lessons(folder), QSet<QString>{lesson_id(0)}) << "noted by its saved mark";
+
+    QFile::remove(folder + QLatin1Char('/') + ended_list_name);
+    EXPECT_TRUE(find_lost_lessons(folder, context_at(2 * hour)).isEmpty());
+    EXPECT_EQ(ended_lessons(folder), QSet<QString>{lesson_id(0)}) << "noted by the finder";
+
+    write_lesson(folder, {1, gone, 2, {}, {}});
+    ASSERT_EQ(find_lost_lessons(folder, context_at(2 * hour)).size(), 1);
+    note_ended(folder, lesson_id(1));
+    EXPECT_TRUE(find_lost_lessons(folder, context_at(2 * hour)).isEmpty()) << "the list read, not the record";
 }
 
 TEST(ThisComputer, ItsNameBootAndProcessStart)
