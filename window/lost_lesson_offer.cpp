@@ -98,50 +98,47 @@ void mark_held(history::HeldRecord& held, history::Mark::Kind kind)
     }
 }
 
-const QString not_now_words = QStringLiteral("上次的分数这次没有处理：另一个窗口已经处理了它们，或者现在打不开它们的记录。");
-
 // Each lesson goes into the table only once this lesson's record says it
 // takes it, in one write: otherwise a crash before "关闭" would leave it
-// unmarked and offered again, and its points would count twice.
-QString take_back(const QList<history::LostLesson>& lost)
+// unmarked and offered again, and its points would count twice. Returns
+// the teacher's words where it could not be taken back now.
+QString take_back(HeldLesson& held)
 {
-    QString told;
-    for (const history::LostLesson& one : lost) {
-        const std::optional<HeldLesson> held = hold(one);
-        if (!held) {
-            told = not_now_words;
-            continue;
-        }
-        QList<history::Mark> taking;
-        for (const auto& record : *held)
-            taking.append({history::Mark::Kind::taking_back, history::Moment::now(), record->record().header.id});
-        try {
-            keep_marks_now(taking);
-        } catch (const scores::ScoreError& e) {
-            report(std::string("history: lost lesson not taken back: ") + e.what());
-            told = QStringLiteral("上次的分数这次没有加回去：成长记录现在写不进去。下次打开程序时会再问。");
-            continue;
-        }
-        for (const auto& record : *held)
-            for (const history::Award& award : record->record().awards)
-                scores::give_points(classroom::lesson, to_name(award.name), mpz_class(award.points.toStdString()));
-        for (const auto& record : *held)
-            mark_held(*record, history::Mark::Kind::taken_back);
+    QList<history::Mark> taking;
+    for (const auto& record : held)
+        taking.append({history::Mark::Kind::taking_back, history::Moment::now(), record->record().header.id});
+    try {
+        keep_marks_now(taking);
+    } catch (const scores::ScoreError& e) {
+        report(std::string("history: lost lesson not taken back: ") + e.what());
+        return QStringLiteral("上次的分数这次没有加回去：成长记录现在写不进去。下次打开程序时会再问。");
     }
-    return told;
+    for (const auto& record : held)
+        for (const history::Award& award : record->record().awards)
+            scores::give_points(classroom::lesson, to_name(award.name), mpz_class(award.points.toStdString()));
+    for (const auto& record : held)
+        mark_held(*record, history::Mark::Kind::taken_back);
+    return {};
 }
 
-QString set_aside(const QList<history::LostLesson>& lost)
+QString set_aside(HeldLesson& held)
+{
+    for (const auto& record : held)
+        mark_held(*record, history::Mark::Kind::set_aside);
+    return {};
+}
+
+// Carries out the teacher's answer on each lost lesson that can be held
+// now; the words for one that could not be, or that the answer names.
+QString answer_each(const QList<history::LostLesson>& lost, QString (*answer)(HeldLesson&))
 {
     QString told;
     for (const history::LostLesson& one : lost) {
-        const std::optional<HeldLesson> held = hold(one);
-        if (!held) {
-            told = not_now_words;
-            continue;
-        }
-        for (const auto& record : *held)
-            mark_held(*record, history::Mark::Kind::set_aside);
+        std::optional<HeldLesson> held = hold(one);
+        const QString words = held ? answer(*held)
+                                   : QStringLiteral("上次的分数这次没有处理：另一个窗口已经处理了它们，或者现在打不开它们的记录。");
+        if (!words.isEmpty())
+            told = words;
     }
     return told;
 }
@@ -168,9 +165,9 @@ QDialog* offer_lost_lessons()
         QObject::connect(box, &QDialog::finished, window, [lost](int result) {
             QString told;
             if (result == QDialog::Accepted)
-                told = take_back(lost);
+                told = answer_each(lost, take_back);
             else if (result == set_aside_chosen)
-                told = set_aside(lost);
+                told = answer_each(lost, set_aside);
             if (!told.isEmpty())
                 show_notice(anniu2, told);
         });
