@@ -53,15 +53,19 @@ unset DISPLAY
 run() {
     QT_IM_MODULE=compose XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$@"
 }
-# Qt 6.4's Wayland client now and then aborts in libwayland itself while
-# windows close ("wl_proxy_unref: Assertion `proxy->refcount > 0' failed",
-# once in some thirty runs, never in the program's code): such a run, and
-# only such a run, is made once more; its output stays in the log.
+# Qt 6.4's Wayland client now and then fails in its own threads while
+# windows close, never in the program's code: it aborts in libwayland
+# ("wl_proxy_unref: Assertion `proxy->refcount > 0' failed", once in some
+# thirty runs), or its event thread wakes a frame callback's wait on a
+# window already destroyed ("QWaitCondition::wakeAll(): mutex lock
+# failure", then a crash with QWaylandWindow::handleFrameCallback on the
+# stack). Such a run, and only such a run, is made once more; its output
+# stays in the log.
 output="$runtime/output.txt"
 run "$@" 2>&1 | tee "$output"
 status=${PIPESTATUS[0]}
-if [ "$status" -ne 0 ] && grep -q "wl_proxy_unref: Assertion" "$output"; then
-    echo "Qt's Wayland client aborted inside libwayland; running once more"
+if [ "$status" -ne 0 ] && grep -qE "wl_proxy_unref: Assertion|QWaitCondition::wakeAll\(\): mutex lock failure" "$output"; then
+    echo "Qt's Wayland client failed in its own threads; running once more"
     run "$@"
     status=$?
 fi
