@@ -6,17 +6,16 @@
 // Peak memory of the process is reported with each.
 #include "ended_lessons.h"
 #include "lost_lessons.h"
+#include "peak_memory.h"
 #include "record_folder.h"
 #include "term_records.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,19 +88,12 @@ history::FinderContext context()
     return c;
 }
 
-void report_peak(benchmark::State& state)
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_FindInTerm(benchmark::State& state)
 {
     const QString& folder = term();
     for (auto _ : state)
         benchmark::DoNotOptimize(history::find_lost_lessons(folder, context()));
-    report_peak(state);
+    report_peak_memory(state);
 }
 BENCHMARK(BM_FindInTerm)->Unit(benchmark::kMillisecond);
 
@@ -116,7 +108,7 @@ void BM_FindInTermWithoutList(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(history::find_lost_lessons(folder, context()));
     }
-    report_peak(state);
+    report_peak_memory(state);
 }
 BENCHMARK(BM_FindInTermWithoutList)->Unit(benchmark::kMillisecond);
 
@@ -125,17 +117,8 @@ void BM_FindAmongHostileFiles(benchmark::State& state)
     const QString& folder = hostile();
     for (auto _ : state)
         benchmark::DoNotOptimize(history::find_lost_lessons(folder, context()));
-    report_peak(state);
+    report_peak_memory(state);
 }
 BENCHMARK(BM_FindAmongHostileFiles)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

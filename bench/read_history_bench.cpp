@@ -2,16 +2,15 @@
 // 200 lessons of 5,000 awards each, a million awards, written on a tmpfs.
 // Peak memory of the process is reported beside the time.
 #include "history_view.h"
+#include "peak_memory.h"
 #include "record_folder.h"
 #include "term_records.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -23,19 +22,8 @@ void BM_ReadHistory(benchmark::State& state)
     write_term(folder, 200, int(state.range(0) / 200));
     for (auto _ : state)
         benchmark::DoNotOptimize(history::read_history(folder, QString()));
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+    report_peak_memory(state);
 }
 BENCHMARK(BM_ReadHistory)->Arg(8'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -99,8 +99,9 @@ Search::Search(const QString& folder, const FinderContext& context) : context_(c
     for (const QString& each : record_folders(folder))
         ended_.unite(ended_lessons(each));
     for (const QString& path : listed(folder)) {
-        index_.insert(record_id_of(path), records_.size());
-        records_.append(Found{path, record_id_of(path), {}, {}});
+        const QString id = record_id_of(path);
+        index_.insert(id, records_.size());
+        records_.append(Found{path, id, {}, {}});
     }
 }
 

@@ -61,7 +61,7 @@ Rows rows_of(const QList<history::StartTotal>& totals)
     return rows;
 }
 
-// One round's choices, all from its seed.
+// What one round gives and when it kills, all drawn from its number.
 struct Plan {
     bool from_file = false;
     std::vector<Given> given;
