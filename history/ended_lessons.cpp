@@ -1,7 +1,9 @@
+#include "path_text.h"
 #include "ended_lessons.h"
+#include "file_calls.h"
 
 #include "error.h"
-#include "posix_file.h"
+#include "file_io.h"
 #include "record_io.h"
 #include "record_line.h"
 
@@ -23,14 +25,14 @@ constexpr std::size_t longest_list = 4 << 20;
 
 std::string path_of(const QString& folder)
 {
-    return QFile::encodeName(folder + QLatin1Char('/') + ended_list_name).toStdString();
+    return platform::path_bytes(folder + QLatin1Char('/') + ended_list_name).toStdString();
 }
 
 // The list's bytes; none where it is missing, too long or no regular file.
 std::string read_list(const std::string& path)
 {
     try {
-        struct stat st {};
+        platform::Stat st {};
         const scores::FileDescriptor fd(open_record(path, st));
         if (std::size_t(st.st_size) > longest_list)
             return {};
@@ -46,9 +48,9 @@ void note_ended(const QString& folder, const QString& id)
 {
     const std::string path = path_of(folder);
     const scores::FileDescriptor fd(
-        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
-    struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        platform::open(path, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    platform::Stat st {};
+    if (fd.get() < 0 || platform::fstat(fd.get(), st) != 0 || !S_ISREG(st.st_mode))
         return;
     try {
         // After a torn line, the next one starts on a line of its own.

@@ -1,9 +1,11 @@
+#include "path_text.h"
 #include "held_record.h"
+#include "file_calls.h"
 
 #include "ended_lessons.h"
 #include "error.h"
 #include "lesson_record.h"
-#include "posix_file.h"
+#include "file_io.h"
 #include "record_folder.h"
 #include "record_io.h"
 #include "record_line.h"
@@ -28,12 +30,12 @@ constexpr std::uint64_t most_read = std::uint64_t{8} << 20;
 
 HeldRecord::HeldRecord(QString path) : path_(std::move(path))
 {
-    const std::string name = QFile::encodeName(path_).toStdString();
-    scores::FileDescriptor fd(::open(name.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    const std::string name = platform::path_bytes(path_).toStdString();
+    scores::FileDescriptor fd(platform::open(name, O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0)
         throw scores::ScoreError(scores::Step::open, errno, "cannot open the record " + name);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    platform::Stat st {};
+    if (platform::fstat(fd.get(), st) != 0 || !S_ISREG(st.st_mode))
         throw scores::ScoreError(scores::Step::not_a_file, 0, "the record " + name + " is no regular file");
     lock_record(fd.get(), name);
     fd_ = fd.release();
@@ -53,7 +55,7 @@ const RecordFile& HeldRecord::record()
 
 void HeldRecord::append(const Mark& mark)
 {
-    const std::string name = QFile::encodeName(path_).toStdString();
+    const std::string name = platform::path_bytes(path_).toStdString();
     const std::string line = mark_line(mark);
     scores::write_all(fd_, (ends_its_line(fd_, name) ? "" : "\n") + line, scores::Step::write);
     sync_record(fd_, name);

@@ -1,8 +1,10 @@
+#include "path_text.h"
 #include "lesson_record.h"
+#include "file_calls.h"
 
 #include "ended_lessons.h"
 #include "error.h"
-#include "posix_file.h"
+#include "file_io.h"
 #include "record_folder.h"
 #include "record_io.h"
 #include "record_line.h"
@@ -34,14 +36,14 @@ struct Pending {
 
 std::string local(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return platform::path_bytes(path).toStdString();
 }
 
 // The records' folder, made where it is missing; its parent is synced so
 // that the new folder survives a power cut with the file in it.
 void make_folder(const std::string& folder)
 {
-    if (::mkdir(folder.c_str(), 0777) == 0)
+    if (platform::mkdir(folder, 0777) == 0)
         return scores::sync_folder_of(folder);
     if (errno != EEXIST)
         throw scores::ScoreError(scores::Step::create, errno, "cannot make the records' folder " + folder);
@@ -101,7 +103,7 @@ void LessonRecord::State::create()
 {
     make_records_folder();
     const std::string path = file();
-    fd.reset(::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0666));
+    fd.reset(platform::open(path, O_CREAT | O_EXCL | O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (fd.get() < 0)
         throw scores::ScoreError(scores::Step::create, errno, "cannot create the record " + path);
     created = true;
@@ -117,7 +119,7 @@ void LessonRecord::State::create()
 void LessonRecord::State::reopen()
 {
     const std::string path = file();
-    fd.reset(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+    fd.reset(platform::open(path, O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
     if (fd.get() < 0 && errno == ENOENT)
         return create();
     if (fd.get() < 0)
@@ -126,16 +128,16 @@ void LessonRecord::State::reopen()
     ReadLimits whole;
     whole.max_bytes = std::numeric_limits<std::uint64_t>::max();
     whole.max_totals = std::numeric_limits<std::uint64_t>::max();
-    const RecordFile written = read_record_file(QFile::decodeName(path.c_str()), whole);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
+    const RecordFile written = read_record_file(platform::path_text(path.c_str()), whole);
+    platform::Stat st {};
+    if (platform::fstat(fd.get(), st) != 0)
         throw scores::ScoreError(scores::Step::examine, errno, "cannot examine the record " + path);
     const bool empty = st.st_size == 0;
     const bool start_whole = written.has_header && written.header.id == header.id
         && written.header.totals.size() == header.totals.size();
     if (!start_written && !empty && !start_whole) {
         fd.reset(-1);
-        if (::unlink(path.c_str()) != 0)
+        if (platform::unlink(path) != 0)
             throw scores::ScoreError(scores::Step::create, errno, "cannot remove the torn record " + path);
         return create();
     }
@@ -267,7 +269,7 @@ const QString& LessonRecord::id() const
 
 QString LessonRecord::path() const
 {
-    return QFile::decodeName(state_->file().c_str());
+    return platform::path_text(state_->file().c_str());
 }
 
 bool ends_lesson(Mark::Kind kind)

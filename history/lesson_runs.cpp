@@ -1,6 +1,8 @@
+#include "path_text.h"
 #include "lesson_runs.h"
+#include "file_calls.h"
 
-#include "posix_file.h"
+#include "file_io.h"
 #include "process_stat.h"
 
 #include <QFile>
@@ -20,11 +22,11 @@ constexpr std::int64_t school_day_msecs = std::int64_t{12} * 60 * 60 * 1000;
 // system without locks) proves nothing, and the process is asked next.
 bool lock_held(const QString& record_path)
 {
-    const QByteArray name = QFile::encodeName(record_path);
+    const QByteArray name = platform::path_bytes(record_path);
     const scores::FileDescriptor file(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)
         return false;
-    return ::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    return platform::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 } // namespace

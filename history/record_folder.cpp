@@ -1,4 +1,6 @@
+#include "path_text.h"
 #include "record_folder.h"
+#include "file_calls.h"
 
 #include "error.h"
 
@@ -53,7 +55,7 @@ using Found = std::pair<std::string, qsizetype>;
 
 void list_records(const QString& folder, qsizetype which, std::vector<Found>& found)
 {
-    const std::string path = QFile::encodeName(folder).toStdString();
+    const std::string path = platform::path_bytes(folder).toStdString();
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
     if (!dir && (errno == ENOENT || errno == ENOTDIR))
         return;
@@ -75,7 +77,7 @@ bool is_regular(const std::string& folder, const dirent& entry)
         return true;
     if (entry.d_type != DT_UNKNOWN)
         return false;
-    struct stat st {};
+    platform::Stat st {};
     return ::lstat((folder + "/" + entry.d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

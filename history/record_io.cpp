@@ -1,7 +1,8 @@
 #include "record_io.h"
+#include "file_calls.h"
 
 #include "error.h"
-#include "posix_file.h"
+#include "file_io.h"
 
 #include <fcntl.h>
 
@@ -16,7 +17,7 @@ void lock_record(int fd, const std::string& path)
 {
     int result = 0;
     do
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
+        result = platform::flock(fd, LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
     if (result == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
         return;
@@ -27,11 +28,11 @@ void sync_record(int fd, const std::string& path)
 {
     int result = 0;
     do
-        result = ::fdatasync(fd);
+        result = platform::fdatasync(fd);
     while (result != 0 && errno == EINTR);
     if (result != 0 && (errno == EINVAL || errno == EOPNOTSUPP || errno == ENOSYS)) {
         do
-            result = ::fsync(fd);
+            result = platform::fsync(fd);
         while (result != 0 && errno == EINTR);
     }
     if (result != 0)
@@ -40,15 +41,15 @@ void sync_record(int fd, const std::string& path)
 
 bool ends_its_line(int fd, const std::string& path)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    platform::Stat st {};
+    if (platform::fstat(fd, st) != 0)
         throw scores::ScoreError(scores::Step::examine, errno, "cannot examine the record " + path);
     if (st.st_size == 0)
         return true;
     char last = 0;
     ssize_t n = 0;
     do
-        n = ::pread(fd, &last, 1, st.st_size - 1);
+        n = platform::pread(fd, &last, 1, st.st_size - 1);
     while (n < 0 && errno == EINTR);
     if (n != 1)
         throw scores::ScoreError(scores::Step::read, n < 0 ? errno : EIO, "cannot read the end of the record " + path);
@@ -57,12 +58,12 @@ bool ends_its_line(int fd, const std::string& path)
 
 // Opens a record for reading: no link followed, no wait on a FIFO, and
 // nothing but a regular file taken. The descriptor is the caller's.
-int open_record(const std::string& path, struct stat& st)
+int open_record(const std::string& path, platform::Stat& st)
 {
-    scores::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    scores::FileDescriptor fd(platform::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         throw scores::ScoreError(scores::Step::open, errno, "cannot open the record " + path);
-    if (::fstat(fd.get(), &st) != 0)
+    if (platform::fstat(fd.get(), st) != 0)
         throw scores::ScoreError(scores::Step::examine, errno, "cannot examine the record " + path);
     if (!S_ISREG(st.st_mode))
         throw scores::ScoreError(scores::Step::not_a_file, 0, "the record " + path + " is no regular file");
@@ -75,7 +76,7 @@ std::string read_at(int fd, std::uint64_t offset, std::size_t size, const std::s
     std::string bytes(size, '\0');
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size - done, off_t(offset + done));
+        const ssize_t n = platform::pread(fd, bytes.data() + done, size - done, off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

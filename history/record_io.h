@@ -3,11 +3,11 @@
 // The system calls a record's writers share: its lock, its sync, and
 // whether its last line is ended.
 
+#include "file_calls.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-struct stat;
 
 namespace history {
 
@@ -25,7 +25,7 @@ void sync_record(int fd, const std::string& path);
 // followed, no wait on a FIFO, nothing but a regular file taken; `st`
 // says what it is. Throws scores::ScoreError; the descriptor is the
 // caller's.
-int open_record(const std::string& path, struct stat& st);
+int open_record(const std::string& path, platform::Stat& st);
 
 // Up to `size` bytes at `offset`, fewer only at the file's end; throws
 // scores::ScoreError of Step::read.

@@ -1,7 +1,9 @@
+#include "path_text.h"
 #include "record_reader.h"
+#include "file_calls.h"
 
 #include "error.h"
-#include "posix_file.h"
+#include "file_io.h"
 #include "record_io.h"
 #include "record_line.h"
 #include "record_parser.h"
@@ -28,7 +30,7 @@ constexpr std::size_t end_reads[] = {1024, 64 * 1024};
 
 std::string local_path(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return platform::path_bytes(path).toStdString();
 }
 
 // The whole lines of `bytes`, and a last one without its "\n".
@@ -80,14 +82,14 @@ BackScan scan_back(const std::vector<std::string_view>& lines)
 RecordFile read_record_file(const QString& path, const ReadLimits& limits)
 {
     const std::string name = local_path(path);
-    struct stat st {};
+    platform::Stat st {};
     const scores::FileDescriptor fd(open_record(name, st));
     RecordParser parser(path, limits);
     std::vector<char> piece(read_piece);
     std::uint64_t offset = 0;
     while (offset < limits.max_bytes) {
         const std::size_t want = std::size_t(std::min<std::uint64_t>(piece.size(), limits.max_bytes - offset));
-        const ssize_t n = ::read(fd.get(), piece.data(), want);
+        const ssize_t n = platform::read(fd.get(), piece.data(), want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -98,7 +100,7 @@ RecordFile read_record_file(const QString& path, const ReadLimits& limits)
         offset += std::uint64_t(n);
     }
     char more = 0;
-    const bool cut = ::read(fd.get(), &more, 1) > 0;
+    const bool cut = platform::read(fd.get(), &more, 1) > 0;
     return parser.finish(cut);
 }
 
@@ -113,7 +115,7 @@ RecordFile read_record_bytes(std::string_view bytes, const QString& path, const 
 std::optional<RecordEnd> read_record_end(const QString& path)
 {
     const std::string name = local_path(path);
-    struct stat st {};
+    platform::Stat st {};
     const scores::FileDescriptor fd(open_record(name, st));
     const auto size = std::uint64_t(st.st_size);
     std::string head = read_at(fd.get(), 0, std::size_t(std::min<std::uint64_t>(size, head_bytes)), name);

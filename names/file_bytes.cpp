@@ -1,4 +1,6 @@
+#include "path_text.h"
 #include "file_bytes.h"
+#include "file_calls.h"
 
 #include "system_words.h"
 
@@ -16,11 +18,11 @@ namespace {
 // A file opened for reading; closed on every way out.
 class ReadFd {
 public:
-    explicit ReadFd(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+    explicit ReadFd(const QString& path) : fd_(::open(platform::path_bytes(path).constData(), O_RDONLY | O_CLOEXEC)) {}
     ~ReadFd()
     {
         if (fd_ >= 0)
-            ::close(fd_);
+            platform::close(fd_);
     }
     ReadFd(const ReadFd&) = delete;
     ReadFd& operator=(const ReadFd&) = delete;
@@ -32,9 +34,9 @@ private:
 
 // errno for a file that cannot be read as a file, or 0: a folder opens
 // read-only, and the libraries would read it as a broken file.
-int stat_error(int fd, struct stat& status)
+int stat_error(int fd, platform::Stat& status)
 {
-    if (::fstat(fd, &status) != 0)
+    if (platform::fstat(fd, status) != 0)
         return errno;
     return S_ISDIR(status.st_mode) ? EISDIR : 0;
 }
@@ -69,7 +71,7 @@ FileBytes read_file_bytes(const QString& path, qint64 most, const QString& what)
     QByteArray bytes(most + 1, Qt::Uninitialized);
     qint64 got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(in.fd(), bytes.data() + got, size_t(bytes.size() - got));
+        const ssize_t n = platform::read(in.fd(), bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -87,7 +89,7 @@ FileBytes read_file_bytes(const QString& path, qint64 most, const QString& what)
 QString unreadable_fault(const QString& path, qint64 most)
 {
     const ReadFd in(path);
-    struct stat status {};
+    platform::Stat status {};
     if (in.fd() < 0)
         return failed(QStringLiteral("名单文件"), errno).fault;
     if (const int error = stat_error(in.fd(), status); error != 0)

@@ -1,6 +1,7 @@
+#include "path_text.h"
 #include "helper_run.h"
 
-#include "posix_file.h"
+#include "file_io.h"
 
 #include <QFile>
 
@@ -83,7 +84,7 @@ HelperRun run_helper(const QString& program, const QString& argument, int second
     scores::FileDescriptor out(pipe_fds[0]);
     scores::FileDescriptor in(pipe_fds[1]);
     pid_t pid = 0;
-    if (const int error = spawn(QFile::encodeName(program), QFile::encodeName(argument), in.get(), pid); error != 0) {
+    if (const int error = spawn(platform::path_bytes(program), platform::path_bytes(argument), in.get(), pid); error != 0) {
         run.status = error;
         return run;
     }

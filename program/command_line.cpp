@@ -1,3 +1,4 @@
+#include "path_text.h"
 #include "command_line.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ CommandLine read_command_line(int argc, char** argv)
             command.export_file = file ? QString::fromLocal8Bit(file) : QString();
         } else if (std::strcmp(argv[i], "--folder") == 0) {
             const char* folder = value_after(i, argc, argv);
-            command.folder = folder ? QFile::decodeName(folder) : QString();
+            command.folder = folder ? platform::path_text(folder) : QString();
         }
     }
     return command;

@@ -1,13 +1,11 @@
 #include "folder_lock.h"
+#include "file_calls.h"
 
 #include "error.h"
 
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <thread>
-#include <unistd.h>
 
 namespace scores {
 
@@ -36,7 +34,7 @@ bool may_not_be_opened(int errnum)
 // The folder for reading, or -1 where this user may not open it.
 int open_folder(const std::string& folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = platform::open_for_folder_lock(folder);
     if (fd < 0 && !may_not_be_opened(errno))
         throw ScoreError(Step::check_target, errno, "cannot open its folder to lock it");
     return fd;
@@ -50,7 +48,7 @@ FolderLock::FolderLock(const std::string& folder) : folder_(open_folder(folder))
         return;
     const auto give_up = std::chrono::steady_clock::now() + longest_wait;
     for (;;) {
-        if (::flock(folder_.get(), LOCK_EX | LOCK_NB) == 0)
+        if (platform::flock(folder_.get(), LOCK_EX | LOCK_NB) == 0)
             return;
         const int error = errno;
         if (keeps_no_locks(error))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posix_file.h"
+#include "file_io.h"
 
 #include <string>
 

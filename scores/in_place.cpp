@@ -1,12 +1,9 @@
 #include "in_place.h"
+#include "file_calls.h"
 
-#include "posix_file.h"
+#include "file_io.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -22,7 +19,7 @@ constexpr auto lock_patience = std::chrono::seconds(5);
 void lock_against_other_copies(int fd)
 {
     const auto give_up = std::chrono::steady_clock::now() + lock_patience;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    while (platform::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR)
             return;  // no locks on this file system
         if (std::chrono::steady_clock::now() > give_up)
@@ -35,7 +32,7 @@ void lock_against_other_copies(int fd)
 // full disk shows before the old bytes are touched.
 void reserve_space(int fd, std::size_t length)
 {
-    if (length == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length)) == 0)
+    if (length == 0 || platform::reserve_space(fd, std::int64_t(length)) == 0)
         return;
     if (errno != EOPNOTSUPP && errno != ENOSYS)
         throw ScoreError(Step::write_in_place, errno, "cannot reserve the space");
@@ -43,7 +40,7 @@ void reserve_space(int fd, std::size_t length)
 
 void cut_to(int fd, std::size_t length)
 {
-    if (::ftruncate(fd, off_t(length)) != 0)
+    if (platform::ftruncate(fd, std::int64_t(length)) != 0)
         throw ScoreError(Step::write_in_place, errno, "cannot cut the file to its new length");
 }
 
@@ -51,13 +48,13 @@ void cut_to(int fd, std::size_t length)
 
 void write_in_place(const std::string& target, std::string_view bytes)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = platform::open(target, O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw ScoreError(Step::write_in_place, errno, "cannot open for writing");
     FileDescriptor file(fd);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    platform::wait_on_reads_and_writes(fd);
+    platform::Stat st {};
+    if (platform::fstat(fd, st) != 0)
         throw ScoreError(Step::write_in_place, errno, "cannot examine the file");
     const bool regular = S_ISREG(st.st_mode);
     if (regular) {

@@ -1,10 +1,11 @@
 #include "lesson_save.h"
+#include "file_calls.h"
 
 #include "digest.h"
 #include "error.h"
 #include "folder_lock.h"
 #include "merge.h"
-#include "posix_file.h"
+#include "file_io.h"
 #include "score_stream.h"
 
 #include <cerrno>
@@ -16,10 +17,10 @@ namespace scores {
 namespace {
 
 // What stands at the target now: nothing, or what a stat says of it.
-std::optional<struct stat> examine(const std::string& target)
+std::optional<platform::Stat> examine(const std::string& target)
 {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
+    platform::Stat st {};
+    if (platform::stat(target, st) == 0)
         return st;
     if (errno == ENOENT)
         return std::nullopt;
@@ -81,8 +82,8 @@ bool settle_tried_save(Lesson& lesson, LoadedFile& found)
 // cannot be read now (the stick pulled out), the next save looks again.
 void settle_at_once(Lesson& lesson, const std::string& target)
 {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    platform::Stat st {};
+    if (platform::stat(target, st) != 0 || !S_ISREG(st.st_mode))
         return;
     try {
         LoadedFile found = load_score_file(target);
@@ -96,8 +97,8 @@ void settle_at_once(Lesson& lesson, const std::string& target)
 // examined only its bytes are known: the next save then reads it.
 SeenFile seen_after_save(const std::string& target, std::string digest)
 {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
+    platform::Stat st {};
+    if (platform::stat(target, st) == 0)
         return seen_from(st, std::move(digest));
     return SeenFile{true, std::nullopt, std::move(digest)};
 }

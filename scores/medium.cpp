@@ -1,23 +1,24 @@
 #include "medium.h"
+#include "file_calls.h"
 
 #include "error.h"
-#include "posix_file.h"
+#include "file_io.h"
 
 #include <cerrno>
-#include <sys/stat.h>
-#include <sys/statfs.h>
 
 namespace scores {
 
 namespace {
 
 // The topmost folder above `folder` (itself included) that is on `device`.
-std::string mount_point_of(std::string folder, dev_t device)
+std::string mount_point_of(std::string folder, std::uint64_t device)
 {
-    while (folder != "/") {
+    for (;;) {
         const std::string up = folder_of(folder);
-        struct stat st {};
-        if (::stat(up.c_str(), &st) != 0 || st.st_dev != device)
+        if (up == folder || folder == "/")
+            break;
+        platform::Stat st {};
+        if (platform::stat(up, st) != 0 || st.st_dev != device)
             break;
         folder = up;
     }
@@ -34,17 +35,19 @@ bool still_mounted(const Medium& then)
 
 std::optional<Medium> medium_of(const std::string& folder)
 {
-    struct stat st {};
-    struct statfs fs {};
-    if (::stat(folder.c_str(), &st) != 0 || ::statfs(folder.c_str(), &fs) != 0)
+    platform::Stat st {};
+    if (platform::stat(folder, st) != 0)
         return std::nullopt;
-    return Medium{st.st_dev, mount_point_of(folder, st.st_dev), long(fs.f_type)};
+    const std::optional<long> kind = platform::file_system_kind(folder);
+    if (!kind)
+        return std::nullopt;
+    return Medium{std::uint64_t(st.st_dev), mount_point_of(folder, st.st_dev), *kind};
 }
 
 void expect_on_medium(const Medium& then, const std::string& folder)
 {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) {
+    platform::Stat st {};
+    if (platform::stat(folder, st) != 0) {
         const int error = errno;
         if (!still_mounted(then))
             throw ScoreError(Step::check_target, ENODEV, "nothing is mounted at " + then.mount_point + " any more");
@@ -53,7 +56,7 @@ void expect_on_medium(const Medium& then, const std::string& folder)
     if (st.st_dev == then.device)
         return;
     const std::optional<Medium> now = medium_of(folder);
-    if (now && now->mount_point == then.mount_point && now->kind == then.kind)
+    if (!platform::device_is_the_volume && now && now->mount_point == then.mount_point && now->kind == then.kind)
         return;
     if (!still_mounted(then))
         throw ScoreError(Step::check_target, ENODEV,

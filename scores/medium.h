@@ -2,7 +2,7 @@
 
 #include <optional>
 #include <string>
-#include <sys/types.h>
+#include <cstdint>
 
 namespace scores {
 
@@ -10,7 +10,7 @@ namespace scores {
 // enough for a save to tell the stick put back at its place from the
 // computer's own folder that a pulled-out stick leaves at that place.
 struct Medium {
-    dev_t device = 0;
+    std::uint64_t device = 0;  // a stat's device: on Windows the volume's serial number
     std::string mount_point;  // the topmost folder above it on that device
     long kind = 0;            // the file system's type (statfs)
 };

@@ -1,4 +1,5 @@
 #include "new_file.h"
+#include "file_calls.h"
 
 #include "saving_name.h"
 
@@ -36,7 +37,7 @@ bool has_no_acls(int error)
 
 void lock_at_once(int fd)
 {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EINVAL)
+    if (platform::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EINVAL)
         throw ScoreError(Step::create, errno, "cannot lock the new file");
 }
 
@@ -45,12 +46,12 @@ void lock_at_once(int fd)
 // before anything is written, the same on every file system.
 void refuse_a_removed_folder(const std::string& folder)
 {
-    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int fd = platform::open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;  // the creation words why
     const FileDescriptor opened(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_nlink == 0)
+    platform::Stat st {};
+    if (platform::fstat(fd, st) == 0 && st.st_nlink == 0)
         throw ScoreError(Step::create, ENOENT, "cannot create a new file beside it");
 }
 
@@ -88,14 +89,14 @@ bool refuses_the_saving_name(int error)
 NewFile::~NewFile()
 {
     if (!name_.empty())
-        ::unlink(name_.c_str());
+        platform::unlink(name_);
 }
 
 Replacing NewFile::create_beside(const std::string& target, mode_t mode)
 {
     const std::string folder = folder_of(target);
     refuse_a_removed_folder(folder);
-    const int anonymous = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    const int anonymous = platform::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (anonymous >= 0) {
         fd_.reset(anonymous);
         lock_at_once(anonymous);
@@ -105,7 +106,7 @@ Replacing NewFile::create_beside(const std::string& target, mode_t mode)
     // creation words rightly.
     for (int attempt = 0; attempt < create_attempts; ++attempt) {
         std::string name = saving_name(target);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        const int fd = platform::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             fd_.reset(fd);
             name_ = std::move(name);
@@ -120,10 +121,10 @@ Replacing NewFile::create_beside(const std::string& target, mode_t mode)
     throw ScoreError(Step::create, EEXIST, "cannot create a new file beside it");
 }
 
-Replacing NewFile::take_attributes_of(const std::string& target, const struct stat& old)
+Replacing NewFile::take_attributes_of(const std::string& target, const platform::Stat& old)
 {
-    struct stat mine {};
-    if (::fstat(fd_.get(), &mine) != 0)
+    platform::Stat mine {};
+    if (platform::fstat(fd_.get(), mine) != 0)
         throw ScoreError(Step::create, errno, "cannot examine the new file");
     const uid_t owner = old.st_uid == mine.st_uid ? uid_t(-1) : old.st_uid;
     const gid_t group = old.st_gid == mine.st_gid ? gid_t(-1) : old.st_gid;
@@ -152,7 +153,7 @@ Replacing NewFile::take_access_acl_of(const std::string& target)
     return Replacing::went_through();
 }
 
-Replacing NewFile::take_mode_of(const struct stat& old)
+Replacing NewFile::take_mode_of(const platform::Stat& old)
 {
     const mode_t bits = old.st_mode & 07777;
     if (::fchmod(fd_.get(), bits) == 0)
@@ -160,8 +161,8 @@ Replacing NewFile::take_mode_of(const struct stat& old)
     const int error = errno;
     if (!keeps_no_modes(error))
         throw ScoreError(Step::create, error, "cannot set the new file's permissions");
-    struct stat mine {};
-    if (::fstat(fd_.get(), &mine) != 0)
+    platform::Stat mine {};
+    if (platform::fstat(fd_.get(), mine) != 0)
         throw ScoreError(Step::create, errno, "cannot examine the new file");
     return (mine.st_mode & 07777) == bits ? Replacing::went_through() : Replacing::in_place_instead(error);
 }
@@ -172,8 +173,8 @@ void NewFile::write_durably(std::string_view bytes)
     sync_file(fd_.get(), "the file");
     // A close reports late write faults (network folders). Closing a
     // duplicate checks that while the file itself stays open and locked.
-    const int probe = ::dup(fd_.get());
-    if (probe < 0 || ::close(probe) != 0)
+    const int probe = platform::dup(fd_.get());
+    if (probe < 0 || platform::close(probe) != 0)
         throw ScoreError(Step::write, errno, "cannot close");
 }
 
@@ -197,7 +198,7 @@ Replacing NewFile::rename_over(const std::string& target)
 {
     if (name_.empty())
         give_name(target);
-    if (::rename(name_.c_str(), target.c_str()) != 0) {
+    if (platform::rename(name_, target) != 0) {
         const int error = errno;
         if (error == EPERM || error == EACCES)
             return Replacing::in_place_instead(error);

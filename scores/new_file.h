@@ -1,6 +1,7 @@
 #pragma once
 
-#include "posix_file.h"
+#include "file_io.h"
+#include "file_calls.h"
 #include "replacing.h"
 
 #include <string>
@@ -40,7 +41,7 @@ public:
     // no modes (a FAT stick: ENOSYS, EPERM, EOPNOTSUPP) is no failure: the
     // new file keeps the bits it shows, in place instead only where they
     // differ from the old file's.
-    Replacing take_attributes_of(const std::string& target, const struct stat& old);
+    Replacing take_attributes_of(const std::string& target, const platform::Stat& old);
 
     // Writes, flushes to disk and checks the close: every failure that
     // would lose the bytes shows before the file takes the target's place.
@@ -54,7 +55,7 @@ public:
 private:
     void give_name(const std::string& target);
     Replacing take_access_acl_of(const std::string& target);
-    Replacing take_mode_of(const struct stat& old);
+    Replacing take_mode_of(const platform::Stat& old);
 
     FileDescriptor fd_;
     std::string name_;  // empty while the file has no name

@@ -1,9 +1,10 @@
 #include "score_file.h"
+#include "file_calls.h"
 
 #include "digest.h"
 #include "error.h"
 #include "file_kind.h"
-#include "posix_file.h"
+#include "file_io.h"
 #include "score_stream.h"
 #include "seen_file.h"
 
@@ -30,7 +31,7 @@ public:
         out.resize(start + n);
         std::size_t done = 0;
         while (done < n) {
-            const ssize_t got = ::read(fd_, out.data() + start + done, n - done);
+            const ssize_t got = platform::read(fd_, out.data() + start + done, n - done);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -64,7 +65,7 @@ private:
 
 // Only a regular file is opened: a FIFO or a device would block start-up or
 // have effects of its own.
-void require_regular(const struct stat& st)
+void require_regular(const platform::Stat& st)
 {
     if (S_ISDIR(st.st_mode))
         throw ScoreError(Step::open, EISDIR, "cannot read");
@@ -73,15 +74,15 @@ void require_regular(const struct stat& st)
                          std::string("cannot read: it is ") + file_kind(st.st_mode) + ", not a regular file");
 }
 
-ScoreTable read_existing(const std::string& path, const struct stat& found, SeenFile& seen)
+ScoreTable read_existing(const std::string& path, const platform::Stat& found, SeenFile& seen)
 {
     require_regular(found);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = platform::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw ScoreError(Step::open, errno, "cannot open for reading");
     FileDescriptor file(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    platform::Stat st {};
+    if (platform::fstat(fd, st) != 0)
         throw ScoreError(Step::examine, errno, "cannot examine");
     require_regular(st);
     FileSource source(fd, std::uint64_t(st.st_size));
@@ -98,8 +99,8 @@ ScoreTable read_existing(const std::string& path, const struct stat& found, Seen
 // scores at the next save: it fails start-up instead.
 LoadedFile load_score_file(const std::string& path)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    platform::Stat st {};
+    if (platform::stat(path, st) != 0) {
         if (errno == ENOENT)
             return {};
         throw ScoreError(Step::examine, errno, "cannot examine").in_file(path);

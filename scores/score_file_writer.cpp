@@ -1,9 +1,10 @@
 #include "score_file.h"
+#include "file_calls.h"
 
 #include "error.h"
 #include "in_place.h"
 #include "new_file.h"
-#include "posix_file.h"
+#include "file_io.h"
 #include "replacing.h"
 #include "score_stream.h"
 #include "stale_saves.h"
@@ -20,7 +21,7 @@ namespace {
 // Without an old file nothing is kept by writing in place: what refuses
 // the new file is the save's failure, except a folder that takes no file
 // of the saving name, where the file is made under its own name instead.
-Replacing unless_first(Replacing step, const struct stat* old, Step failed, const char* what)
+Replacing unless_first(Replacing step, const platform::Stat* old, Step failed, const char* what)
 {
     const bool name_refused = failed == Step::create && refuses_the_saving_name(step.cause());
     if (step.needs_in_place() && !old && !name_refused)
@@ -33,10 +34,10 @@ Replacing unless_first(Replacing step, const struct stat* old, Step failed, cons
 // earlier file a failure could spoil.
 void create_in_place(const std::string& target, std::string_view bytes)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = platform::open(target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         throw ScoreError(Step::create, errno, "cannot create the file");
-    ::close(fd);
+    platform::close(fd);
     write_in_place(target, bytes);
     sync_folder_of(target);
 }
@@ -46,7 +47,7 @@ void create_in_place(const std::string& target, std::string_view bytes)
 // failed or interrupted save leaves the earlier file whole. With an old
 // file, each step may find that only writing in place keeps what the old
 // file has (and the old file is still as it was then).
-Replacing replace_file(const std::string& target, std::string_view bytes, const struct stat* old)
+Replacing replace_file(const std::string& target, std::string_view bytes, const platform::Stat* old)
 {
     NewFile file;
     Replacing step = unless_first(file.create_beside(target, old ? 0600 : 0666), old, Step::create,
@@ -66,7 +67,7 @@ Replacing replace_file(const std::string& target, std::string_view bytes, const 
 
 // A rename gives the file a new inode: a second hard link would keep the
 // old content. A target that is no regular file is never replaced.
-Replacing replace_existing(const std::string& target, std::string_view bytes, const struct stat& old)
+Replacing replace_existing(const std::string& target, std::string_view bytes, const platform::Stat& old)
 {
     if (!S_ISREG(old.st_mode) || old.st_nlink > 1)
         return Replacing::in_place_instead(0);
@@ -75,8 +76,8 @@ Replacing replace_existing(const std::string& target, std::string_view bytes, co
 
 void write_bytes(const std::string& target, std::string_view bytes)
 {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) {
+    platform::Stat st {};
+    if (platform::lstat(target, st) != 0) {
         if (errno != ENOENT)
             throw ScoreError(Step::check_target, errno, "cannot examine it");
         if (replace_file(target, bytes, nullptr).needs_in_place())

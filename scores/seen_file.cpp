@@ -4,12 +4,12 @@
 
 namespace scores {
 
-SeenFile seen_from(const struct stat& st, std::string digest)
+SeenFile seen_from(const platform::Stat& st, std::string digest)
 {
     return SeenFile{true, FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim}, std::move(digest)};
 }
 
-bool same_as_seen(const SeenFile& seen, const struct stat& st)
+bool same_as_seen(const SeenFile& seen, const platform::Stat& st)
 {
     if (!seen.present || !seen.identity)
         return false;

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "file_calls.h"
+
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <sys/types.h>
 
 namespace scores {
 
 // What one stat says of a file: enough to tell, without reading it, that
 // it is still the file that was seen.
 struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
     timespec modified{};
 };
 
@@ -29,11 +30,11 @@ struct SeenFile {
 };
 
 // What a stat and a digest say of a file, as start-up or a save remembers it.
-SeenFile seen_from(const struct stat& st, std::string digest);
+SeenFile seen_from(const platform::Stat& st, std::string digest);
 
 // Whether `st` is still the file that was seen by all a stat tells: the
 // same device and inode, size and modification time to the nanosecond.
-bool same_as_seen(const SeenFile& seen, const struct stat& st);
+bool same_as_seen(const SeenFile& seen, const platform::Stat& st);
 
 // Whether `found` holds the bytes that were seen, wherever it stands now.
 bool same_bytes(const SeenFile& seen, const SeenFile& found);

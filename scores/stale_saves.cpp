@@ -1,6 +1,7 @@
 #include "stale_saves.h"
+#include "file_calls.h"
 
-#include "posix_file.h"
+#include "file_io.h"
 #include "saving_name.h"
 
 #include <dirent.h>
@@ -20,7 +21,7 @@ namespace {
 // no save in progress, even where locks are not shared (network folders).
 constexpr std::time_t stale_after_seconds = 5 * 60;
 
-bool looks_stale(const struct stat& st)
+bool looks_stale(const platform::Stat& st)
 {
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
            st.st_mtime + stale_after_seconds < std::time(nullptr);
@@ -28,7 +29,7 @@ bool looks_stale(const struct stat& st)
 
 void remove_if_stale(int folder, const char* name)
 {
-    struct stat seen {};
+    platform::Stat seen {};
     if (::fstatat(folder, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !looks_stale(seen))
         return;
     // For writing: network folders (NFS) grant no exclusive lock on a file
@@ -37,10 +38,10 @@ void remove_if_stale(int folder, const char* name)
     if (fd < 0)
         return;
     FileDescriptor file(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_ino != seen.st_ino || st.st_dev != seen.st_dev || !looks_stale(st))
+    platform::Stat st {};
+    if (platform::fstat(fd, st) != 0 || st.st_ino != seen.st_ino || st.st_dev != seen.st_dev || !looks_stale(st))
         return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (platform::flock(fd, LOCK_EX | LOCK_NB) == 0)
         ::unlinkat(folder, name, 0);
 }
 
@@ -48,12 +49,12 @@ void remove_if_stale(int folder, const char* name)
 
 void remove_stale_saves(const std::string& target) noexcept
 {
-    const int fd = ::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = platform::open(folder_of(target), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
     if (!dir) {
-        ::close(fd);
+        platform::close(fd);
         return;
     }
     const std::string base = base_of(target);

@@ -1,8 +1,10 @@
+#include "path_text.h"
 #include "working_folder.h"
+#include "file_calls.h"
 
 #include "error.h"
 #include "medium.h"
-#include "posix_file.h"
+#include "file_io.h"
 #include "score_file.h"
 
 #include <QDir>
@@ -37,7 +39,7 @@ std::optional<Started> started;
 
 std::optional<Identity> identity_at(const char* path)
 {
-    struct stat st {};
+    platform::Stat st {};
     if (::stat(path, &st) != 0 || st.st_nlink == 0)
         return std::nullopt;
     return Identity{st.st_dev, st.st_ino};
@@ -52,12 +54,12 @@ std::optional<Identity> identity_of_here()
 
 std::string remembered_path()
 {
-    return QFile::encodeName(remembered).toStdString();
+    return platform::path_bytes(remembered).toStdString();
 }
 
 std::string remembered_file()
 {
-    return QFile::encodeName(QDir(remembered).filePath(QStringLiteral("zsm1.pkl"))).toStdString();
+    return platform::path_bytes(QDir(remembered).filePath(QStringLiteral("zsm1.pkl"))).toStdString();
 }
 
 // The score file's link target as a full path, or none where the score file
@@ -68,8 +70,8 @@ std::optional<std::string> link_target()
         const std::string target = scores::follow_links(scores::score_file_name);
         if (target == scores::score_file_name)
             return std::nullopt;
-        const QString full = QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(target.c_str())));
-        return QFile::encodeName(full).toStdString();
+        const QString full = QDir::cleanPath(QDir::current().absoluteFilePath(platform::path_text(target.c_str())));
+        return platform::path_bytes(full).toStdString();
     } catch (const scores::ScoreError&) {
         return std::nullopt;
     }
@@ -120,7 +122,7 @@ void expect_target_on_its_medium()
 } // namespace
 
 UnusableFolder::UnusableFolder(QString folder, int error)
-    : std::runtime_error(QFile::encodeName(folder).toStdString() + ": cannot enter the scores folder: " +
+    : std::runtime_error(platform::path_bytes(folder).toStdString() + ": cannot enter the scores folder: " +
                          std::strerror(error)),
       folder_(std::move(folder)), error_(error)
 {
@@ -128,7 +130,7 @@ UnusableFolder::UnusableFolder(QString folder, int error)
 
 void enter_working_folder(const QString& folder)
 {
-    if (::chdir(QFile::encodeName(folder).constData()) != 0)
+    if (::chdir(platform::path_bytes(folder).constData()) != 0)
         throw UnusableFolder(folder, errno);
 }
 

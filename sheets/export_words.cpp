@@ -1,3 +1,4 @@
+#include "path_text.h"
 #include "export_words.h"
 
 #include "error.h"
@@ -30,7 +31,7 @@ QString full_folder(const QString& path)
 QString disk_cause(const scores::ScoreError& e, const QString& typed)
 {
     // Through links, the file the failure met, which the export names whole.
-    const QString met = QFile::decodeName(e.file().c_str());
+    const QString met = platform::path_text(e.file().c_str());
     const QString path = QDir::isAbsolutePath(met) ? met : typed;
     const QString folder = full_folder(path);
     if (e.step() == scores::Step::not_a_file)

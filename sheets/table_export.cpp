@@ -1,4 +1,6 @@
+#include "path_text.h"
 #include "table_export.h"
+#include "file_calls.h"
 
 #include "csv_writer.h"
 #include "file_kind.h"
@@ -27,13 +29,13 @@ namespace {
 // The workbook as the library left it; a failure carries the errno.
 QByteArray read_back(const std::string& path)
 {
-    scores::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    scores::FileDescriptor file(platform::open(path, O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
         throw scores::ScoreError(scores::Step::read, errno, "cannot open the workbook " + path);
     QByteArray bytes;
     char block[65536];
     for (;;) {
-        const ssize_t got = ::read(file.get(), block, sizeof block);
+        const ssize_t got = platform::read(file.get(), block, sizeof block);
         if (got == 0)
             return bytes;
         if (got < 0 && errno != EINTR)
@@ -51,7 +53,7 @@ QByteArray xlsx_bytes(const SheetContent& content, const std::string& target)
     const std::string path = folder.path() + "/sheet.xlsx";
     {
         const HeldMessages quiet;
-        write_xlsx(QFile::decodeName(path.c_str()), content);
+        write_xlsx(platform::path_text(path.c_str()), content);
     }
     return read_back(path);
 }
@@ -60,8 +62,8 @@ QByteArray xlsx_bytes(const SheetContent& content, const std::string& target)
 // put a file where something else of the system stood.
 void require_regular_or_nothing(const std::string& target)
 {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) {
+    platform::Stat st {};
+    if (platform::stat(target, st) != 0) {
         if (errno == ENOENT)
             return;
         throw scores::ScoreError(scores::Step::examine, errno, "cannot examine " + target);
@@ -78,7 +80,7 @@ void require_regular_or_nothing(const std::string& target)
 // written there would take the place of all its scores.
 void refuse_a_score_file(const std::string& target)
 {
-    const QString file = QFile::decodeName(target.c_str());
+    const QString file = platform::path_text(target.c_str());
     if (QFileInfo(file).fileName().compare(QString::fromStdString(scores::score_file_name), Qt::CaseInsensitive) == 0)
         throw SheetError("cannot export over the score file " + target,
                          QStringLiteral("这个名字指向成绩文件 %1，表格不能写在它上面，请换一个文件名").arg(file));
@@ -105,7 +107,7 @@ void write_sheet_file(const SheetContent& content, const QString& path)
     if (!format)
         throw SheetError("neither .xlsx nor .csv: " + path.toStdString(),
                          QStringLiteral("文件名要以 .xlsx 或 .csv 结尾"));
-    const std::string target = scores::follow_links(QFile::encodeName(path).toStdString());
+    const std::string target = scores::follow_links(platform::path_bytes(path).toStdString());
     refuse_a_score_file(target);
     // Failures name the file the links led to: its folder is the one that
     // is full, missing or closed to the teacher.

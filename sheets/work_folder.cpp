@@ -1,7 +1,8 @@
+#include "path_text.h"
 #include "work_folder.h"
 
 #include "error.h"
-#include "posix_file.h"
+#include "file_io.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ WorkFolder::WorkFolder(const std::string& target)
 
 WorkFolder::~WorkFolder()
 {
-    QDir(QFile::decodeName(path_.c_str())).removeRecursively();
+    QDir(platform::path_text(path_.c_str())).removeRecursively();
 }
 
 } // namespace classroom

@@ -1,3 +1,4 @@
+#include "path_text.h"
 #include "xlsx_writer.h"
 
 #include "error.h"
@@ -100,8 +101,8 @@ void close_workbook(Workbook book)
 
 void write_xlsx(const QString& path, const SheetContent& content)
 {
-    const QByteArray file = QFile::encodeName(path);
-    QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QByteArray file = platform::path_bytes(path);
+    QByteArray folder = platform::path_bytes(QFileInfo(path).absolutePath());
     lxw_workbook_options options{};
     options.tmpdir = folder.data();
     Workbook book(workbook_new_opt(file.constData(), &options));

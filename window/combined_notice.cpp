@@ -1,3 +1,4 @@
+#include "path_text.h"
 #include "combined_notice.h"
 
 #include "notice.h"
@@ -46,7 +47,7 @@ private:
 
 QString combined_words(const std::string& file)
 {
-    const QString folder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).absolutePath();
+    const QString folder = QFileInfo(platform::path_text(QByteArray::fromStdString(file))).absolutePath();
     return QStringLiteral("成绩已经保存。这节课里另一个成长记录窗口也在 %1 保存过成绩，"
                           "两边的分数已经加在一起，都没有丢。\n"
                           "窗口 %2 秒后自己关闭，按任意键或点一下鼠标可以马上关闭。")

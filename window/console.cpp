@@ -1,6 +1,6 @@
 #include "console.h"
 
-#include "posix_file.h"
+#include "file_io.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,3 +1,4 @@
+#include "path_text.h"
 #include "class_store.h"
 
 #include "class_error.h"
@@ -133,7 +134,7 @@ scores::FolderLock hold_the_classes()
 {
     make_folders(classes_folder());
     try {
-        return scores::FolderLock(QFile::encodeName(classes_folder()).toStdString());
+        return scores::FolderLock(platform::path_bytes(classes_folder()).toStdString());
     } catch (const scores::ScoreError& e) {
         throw ClassError(Kind::system, classes_folder(), system_cause(e.error_number()));
     }

@@ -1,4 +1,6 @@
+#include "path_text.h"
 #include "user_files.h"
+#include "file_calls.h"
 
 #include "class_error.h"
 
@@ -22,14 +24,14 @@ int write_all(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = platform::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return errno;
         done += n;
     }
-    return ::fsync(fd) == 0 ? 0 : errno;
+    return platform::fsync(fd) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -40,14 +42,14 @@ bool make_folders(const QString& path)
     bool made = false;
     for (qsizetype at = clean.indexOf(u'/', 1); ; at = clean.indexOf(u'/', at + 1)) {
         const QString folder = at < 0 ? clean : clean.left(at);
-        made = ::mkdir(QFile::encodeName(folder).constData(), 0700) == 0;
+        made = ::mkdir(platform::path_bytes(folder).constData(), 0700) == 0;
         if (!made && errno != EEXIST)
             throw ClassError(Kind::system, folder, system_cause(errno));
         if (at < 0)
             break;
     }
-    struct stat status {};
-    if (::stat(QFile::encodeName(clean).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+    platform::Stat status {};
+    if (::stat(platform::path_bytes(clean).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         throw ClassError(Kind::system, clean, QStringLiteral("这里已有一个同名的文件，不是文件夹"));
     return made;
 }
@@ -57,14 +59,14 @@ void write_file(const QString& path, const QByteArray& bytes)
     // Written beside the file and renamed over it, so that a failure
     // leaves the file as it was; by hand rather than with QSaveFile, whose
     // failures come as English text without errno.
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    QByteArray temporary = platform::path_bytes(path) + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         throw ClassError(Kind::system, path, system_cause(errno));
     int failure = write_all(fd, bytes);
-    if (::close(fd) != 0 && failure == 0)
+    if (platform::close(fd) != 0 && failure == 0)
         failure = errno;
-    if (failure == 0 && ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+    if (failure == 0 && ::rename(temporary.constData(), platform::path_bytes(path).constData()) != 0)
         failure = errno;
     if (failure != 0) {
         ::unlink(temporary.constData());
@@ -74,7 +76,7 @@ void write_file(const QString& path, const QByteArray& bytes)
 
 void remove_file(const QString& path)
 {
-    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+    if (::unlink(platform::path_bytes(path).constData()) != 0 && errno != ENOENT)
         throw ClassError(Kind::system, path, system_cause(errno));
 }
 

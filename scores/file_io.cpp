@@ -1,31 +1,26 @@
-#include "posix_file.h"
+#include "file_io.h"
+#include "file_calls.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
-#include <vector>
 
 namespace scores {
 
 FileDescriptor::~FileDescriptor()
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        platform::close(fd_);
 }
 
 void FileDescriptor::reset(int fd)
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        platform::close(fd_);
     fd_ = fd;
 }
 
 int FileDescriptor::close()
 {
-    const int result = ::close(fd_);
+    const int result = platform::close(fd_);
     fd_ = -1;
     return result;
 }
@@ -33,7 +28,7 @@ int FileDescriptor::close()
 int write_fully(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t done = platform::write(fd, bytes.data(), bytes.size());
         if (done < 0 && errno == EINTR)
             continue;
         if (done < 0)
@@ -53,8 +48,7 @@ namespace {
 // disk, which the teacher can mend.
 int cause_of_failed_write(int fd, int error)
 {
-    struct statvfs space {};
-    if (error == EPERM && ::fstatvfs(fd, &space) == 0 && space.f_bavail == 0)
+    if (error == EPERM && platform::no_space_left(fd))
         return ENOSPC;
     return error;
 }
@@ -69,7 +63,7 @@ void write_all(int fd, std::string_view bytes, Step step)
 
 void sync_file(int fd, const char* what)
 {
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (platform::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         throw ScoreError(Step::sync, errno, std::string("cannot flush ") + what + " to disk");
 }
 
@@ -78,7 +72,13 @@ std::string folder_of(const std::string& path)
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    if (slash == 0)
+        return "/";
+    // A Windows drive's own folder keeps its slash: "C:" alone is the
+    // working folder on that drive.
+    if (slash == 2 && path[1] == ':')
+        return path.substr(0, 3);
+    return path.substr(0, slash);
 }
 
 std::string base_of(const std::string& path)
@@ -89,7 +89,7 @@ std::string base_of(const std::string& path)
 
 void sync_folder_of(const std::string& path)
 {
-    const int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = platform::open_folder_to_sync(folder_of(path));
     if (fd < 0 && (errno == EACCES || errno == EPERM))
         return;
     if (fd < 0)
@@ -100,17 +100,12 @@ void sync_folder_of(const std::string& path)
 
 namespace {
 
-// The text of a link, read again when it grew between lstat and readlink.
-std::string link_text(const std::string& link, std::size_t size_hint)
+std::string link_text(const std::string& link)
 {
-    for (std::size_t size = std::max<std::size_t>(size_hint, 255) + 1;; size *= 2) {
-        std::vector<char> text(size);
-        const ssize_t n = ::readlink(link.c_str(), text.data(), text.size());
-        if (n < 0)
-            throw ScoreError(Step::check_target, errno, "cannot read the link");
-        if (std::size_t(n) < text.size())
-            return std::string(text.data(), std::size_t(n));
-    }
+    std::optional<std::string> text = platform::read_link(link);
+    if (!text)
+        throw ScoreError(Step::check_target, errno, "cannot read the link");
+    return *text;
 }
 
 // The system's rule for links in shared folders (fs.protected_symlinks): in
@@ -119,13 +114,12 @@ std::string link_text(const std::string& link, std::size_t size_hint)
 // or to the folder's owner. The program follows links itself, so it keeps
 // the rule itself: another user's link there could send a save or an
 // export onto a file of this user's.
-void check_link_may_be_followed(const std::string& link, const struct stat& link_stat)
+void check_link_may_be_followed(const std::string& link, const platform::Stat& link_stat)
 {
-    struct stat folder {};
-    if (::stat(folder_of(link).c_str(), &folder) != 0)
+    platform::Stat folder {};
+    if (platform::stat(folder_of(link), folder) != 0)
         throw ScoreError(Step::check_target, errno, "cannot examine the folder of the link").in_file(link);
-    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    if (shared && link_stat.st_uid != ::geteuid() && link_stat.st_uid != folder.st_uid)
+    if (platform::foreign_link_in_shared_folder(link_stat, folder))
         throw ScoreError(Step::foreign_link, EACCES, "will not follow a link of another user in a shared folder")
             .in_file(link);
 }
@@ -136,8 +130,8 @@ std::string follow_links(const std::string& path)
 {
     std::string target = path;
     for (int depth = 0; depth < 40; ++depth) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0) {
+        platform::Stat st {};
+        if (platform::lstat(target, st) != 0) {
             if (errno == ENOENT)
                 return target;
             throw ScoreError(Step::check_target, errno, "cannot examine it").in_file(target);
@@ -145,7 +139,7 @@ std::string follow_links(const std::string& path)
         if (!S_ISLNK(st.st_mode))
             return target;
         check_link_may_be_followed(target, st);
-        std::string next = link_text(target, std::size_t(st.st_size));
+        std::string next = link_text(target);
         if (next.empty())
             throw ScoreError(Step::check_target, ENOENT, "it is an empty link");
         if (next.front() != '/')
