@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "ended_lessons.h"
+
+#include "path_text.h"
 #include "file_calls.h"
 
 #include "error.h"

@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "held_record.h"
+
+#include "path_text.h"
 #include "file_calls.h"
 
 #include "ended_lessons.h"

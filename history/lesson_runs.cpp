@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "lesson_runs.h"
+
+#include "path_text.h"
 #include "file_calls.h"
 
 #include "file_io.h"

@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "record_folder.h"
+
+#include "path_text.h"
 #include "file_calls.h"
 
 #include "error.h"
@@ -8,8 +9,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -35,7 +34,7 @@ bool fits(QChar c, char16_t form)
     return u == form;
 }
 
-bool is_regular(const std::string& folder, const dirent& entry);
+bool is_regular(const std::string& folder, const platform::FolderEntry& entry);
 
 // The name as it comes from the folder, before any decoding: a record's
 // name is ASCII, and most entries of a crowded folder are not records.
@@ -56,14 +55,14 @@ using Found = std::pair<std::string, qsizetype>;
 void list_records(const QString& folder, qsizetype which, std::vector<Found>& found)
 {
     const std::string path = platform::path_bytes(folder).toStdString();
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
-    if (!dir && (errno == ENOENT || errno == ENOTDIR))
+    const auto entries = platform::folder_entries(path);
+    if (!entries && (errno == ENOENT || errno == ENOTDIR))
         return;
-    if (!dir)
+    if (!entries)
         throw scores::ScoreError(scores::Step::open, errno, "cannot list the records' folder " + path);
-    while (const dirent* entry = ::readdir(dir.get()))
-        if (is_record_bytes(entry->d_name) && is_regular(path, *entry))
-            found.emplace_back(entry->d_name, which);
+    for (const platform::FolderEntry& entry : *entries)
+        if (is_record_bytes(entry.name) && is_regular(path, entry))
+            found.emplace_back(entry.name, which);
 }
 
 QString base_name(const QString& path)
@@ -71,14 +70,12 @@ QString base_name(const QString& path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-bool is_regular(const std::string& folder, const dirent& entry)
+bool is_regular(const std::string& folder, const platform::FolderEntry& entry)
 {
-    if (entry.d_type == DT_REG)
-        return true;
-    if (entry.d_type != DT_UNKNOWN)
-        return false;
+    if (entry.kind != platform::FolderEntry::Kind::unknown)
+        return entry.kind == platform::FolderEntry::Kind::regular;
     platform::Stat st {};
-    return ::lstat((folder + "/" + entry.d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return platform::lstat(folder + "/" + entry.name, st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "record_io.h"
+
 #include "file_calls.h"
 
 #include "error.h"

@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "file_bytes.h"
+
+#include "path_text.h"
 #include "file_calls.h"
 
 #include "system_words.h"

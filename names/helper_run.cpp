@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "helper_run.h"
+
+#include "path_text.h"
 
 #include "file_io.h"
 

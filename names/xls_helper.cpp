@@ -8,14 +8,14 @@
 #include "xls_answer.h"
 #include "xls_visibility.h"
 
+#include "process_limits.h"
+
 #include <freexl.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,22 +24,8 @@ using names::xls_answer::Fault;
 
 // What it may use beyond what it holds at its start (the libraries, and a
 // sanitizer's reservations in such a build), and for how long.
-constexpr rlim_t memory_most = 48 * 1024 * 1024;
-constexpr rlim_t cpu_seconds = 10;
-
-void limit_self()
-{
-    long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    const rlimit memory{rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + memory_most, RLIM_INFINITY};
-    const rlimit seconds{cpu_seconds, cpu_seconds + 1};
-    ::setrlimit(RLIMIT_AS, &memory);
-    ::setrlimit(RLIMIT_CPU, &seconds);
-}
+constexpr std::uint64_t memory_most = 48 * 1024 * 1024;
+constexpr unsigned cpu_seconds = 10;
 
 void put_u32(std::uint32_t n)
 {
@@ -226,7 +212,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FILE.xls\n", argv[0]);
         return 2;
     }
-    limit_self();
+    platform::limit_this_process(memory_most, cpu_seconds);
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     std::fwrite(names::xls_answer::magic.data(), 1, names::xls_answer::magic.size(), stdout);

@@ -6,6 +6,8 @@
 // Paths are UTF-8 with "/" between folders. Every call answers as its POSIX
 // namesake does: -1 (or none) with errno set to the cause.
 
+#include "error_numbers.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -37,8 +39,8 @@
 #ifndef S_ISLNK
 #define S_ISLNK(mode) false
 #endif
-#ifndef EWOULDBLOCK
-#define EWOULDBLOCK EAGAIN
+#ifndef S_ISSOCK
+#define S_ISSOCK(mode) false
 #endif
 #else
 #include <sys/file.h>
@@ -101,6 +103,13 @@ int fdatasync(int fd);
 int rename(const std::string& from, const std::string& to);
 int unlink(const std::string& path);
 int mkdir(const std::string& path, int mode);
+int chdir(const std::string& path);
+// Creates a new file of mode 0600 for writing, named `stem` and six more
+// characters that make the name new (mkostemp), and sets `stem` to its
+// name; -1 with errno where it cannot.
+int create_unique(std::string& stem);
+// Makes a new folder of mode 0700 the same way (mkdtemp).
+int make_unique_folder(std::string& stem);
 // Whether this user may write the file (0), else -1 with errno; a
 // read-only file refuses on both systems.
 int access_for_writing(const std::string& path);
@@ -116,8 +125,18 @@ int open_folder_to_sync(const std::string& folder);
 // folder anyone may write to that has the sticky bit, a link is followed
 // only when it belongs to the user following it or to the folder's owner.
 bool foreign_link_in_shared_folder(const Stat& link, const Stat& folder);
-// The names in a folder, "." and ".." left out.
-std::optional<std::vector<std::string>> folder_entries(const std::string& folder);
+// Whether the file belongs to the user this program runs as (always on
+// Windows, whose files here have no owner the program compares).
+bool owned_by_this_user(const Stat& st);
+// An entry of a folder, with its kind where the listing tells it.
+struct FolderEntry {
+    enum class Kind { regular, other, unknown };
+    std::string name;
+    Kind kind = Kind::unknown;
+};
+
+// The entries of a folder, "." and ".." left out.
+std::optional<std::vector<FolderEntry>> folder_entries(const std::string& folder);
 // The file system's kind (statfs's type on Linux; a digest of the file
 // system's name on Windows), or none.
 std::optional<long> file_system_kind(const std::string& path);

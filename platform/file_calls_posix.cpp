@@ -113,6 +113,29 @@ int mkdir(const std::string& path, int mode)
     return ::mkdir(path.c_str(), mode_t(mode));
 }
 
+int create_unique(std::string& stem)
+{
+    std::string name = stem + "XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+        stem = std::move(name);
+    return fd;
+}
+
+int make_unique_folder(std::string& stem)
+{
+    std::string name = stem + "XXXXXX";
+    if (::mkdtemp(name.data()) == nullptr)
+        return -1;
+    stem = std::move(name);
+    return 0;
+}
+
+int chdir(const std::string& path)
+{
+    return ::chdir(path.c_str());
+}
+
 int access_for_writing(const std::string& path)
 {
     return ::access(path.c_str(), W_OK);
@@ -134,17 +157,26 @@ bool foreign_link_in_shared_folder(const Stat& link, const Stat& folder)
     return shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid;
 }
 
-std::optional<std::vector<std::string>> folder_entries(const std::string& folder)
+bool owned_by_this_user(const Stat& st)
+{
+    return st.st_uid == ::geteuid();
+}
+
+std::optional<std::vector<FolderEntry>> folder_entries(const std::string& folder)
 {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir)
         return std::nullopt;
-    std::vector<std::string> names;
+    std::vector<FolderEntry> names;
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
+        std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const FolderEntry::Kind kind = entry->d_type == DT_REG       ? FolderEntry::Kind::regular
+                                       : entry->d_type == DT_UNKNOWN ? FolderEntry::Kind::unknown
+                                                                     : FolderEntry::Kind::other;
+        names.push_back({std::move(name), kind});
     }
     if (errno != 0)
         return std::nullopt;

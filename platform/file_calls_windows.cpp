@@ -245,6 +245,53 @@ int mkdir(const std::string& path, int)
     return CreateDirectoryW(wide.c_str(), nullptr) ? 0 : failed();
 }
 
+namespace {
+
+// Tries `stem` and six more characters until `make` takes a name or fails
+// for another reason than the name being taken.
+template <typename Make>
+int make_unique(std::string& stem, Make make)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    unsigned long long seed = (unsigned long long)now.QuadPart * 6364136223846793005ULL + GetCurrentProcessId();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = stem;
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        unsigned long long draw = seed >> 16;
+        for (int i = 0; i < 6; ++i, draw /= 36)
+            name += letters[draw % 36];
+        const int result = make(name);
+        if (result >= 0) {
+            stem = std::move(name);
+            return result;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+int create_unique(std::string& stem)
+{
+    return make_unique(stem, [](const std::string& name) { return open(name, O_WRONLY | O_CREAT | O_EXCL); });
+}
+
+int make_unique_folder(std::string& stem)
+{
+    return make_unique(stem, [](const std::string& name) { return mkdir(name, 0700); });
+}
+
+int chdir(const std::string& path)
+{
+    const std::wstring wide = wide_path(path);
+    return SetCurrentDirectoryW(wide.c_str()) ? 0 : failed();
+}
+
 int access_for_writing(const std::string& path)
 {
     const std::wstring wide = wide_path(path);
@@ -284,7 +331,12 @@ bool foreign_link_in_shared_folder(const Stat&, const Stat&)
     return false;
 }
 
-std::optional<std::vector<std::string>> folder_entries(const std::string& folder)
+bool owned_by_this_user(const Stat&)
+{
+    return true;
+}
+
+std::optional<std::vector<FolderEntry>> folder_entries(const std::string& folder)
 {
     const std::wstring pattern = wide_path(folder + "/*");
     WIN32_FIND_DATAW found{};
@@ -292,15 +344,17 @@ std::optional<std::vector<std::string>> folder_entries(const std::string& folder
                                            nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND)
-            return std::vector<std::string>{};
+            return std::vector<FolderEntry>{};
         failed();
         return std::nullopt;
     }
-    std::vector<std::string> names;
+    std::vector<FolderEntry> names;
     do {
         const std::wstring name = found.cFileName;
+        const bool other = found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                                     FILE_ATTRIBUTE_DEVICE);
         if (name != L"." && name != L"..")
-            names.push_back(utf8_text(name));
+            names.push_back({utf8_text(name), other ? FolderEntry::Kind::other : FolderEntry::Kind::regular});
     } while (FindNextFileW(search, &found));
     const DWORD error = GetLastError();
     FindClose(search);

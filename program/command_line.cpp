@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "command_line.h"
+
+#include "path_text.h"
 
 #include <QFile>
 

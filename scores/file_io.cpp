@@ -1,4 +1,5 @@
 #include "file_io.h"
+
 #include "file_calls.h"
 
 #include <cerrno>

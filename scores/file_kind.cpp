@@ -1,10 +1,10 @@
 #include "file_kind.h"
 
-#include <sys/stat.h>
+#include "file_calls.h"
 
 namespace scores {
 
-const char* file_kind(mode_t mode)
+const char* file_kind(unsigned mode)
 {
     if (S_ISREG(mode)) return "a regular file";
     if (S_ISDIR(mode)) return "a directory";

@@ -1,4 +1,5 @@
 #include "folder_lock.h"
+
 #include "file_calls.h"
 
 #include "error.h"

@@ -1,4 +1,5 @@
 #include "in_place.h"
+
 #include "file_calls.h"
 
 #include "file_io.h"

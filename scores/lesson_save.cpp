@@ -1,4 +1,5 @@
 #include "lesson_save.h"
+
 #include "file_calls.h"
 
 #include "digest.h"

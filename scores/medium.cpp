@@ -1,4 +1,5 @@
 #include "medium.h"
+
 #include "file_calls.h"
 
 #include "error.h"

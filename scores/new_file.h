@@ -53,6 +53,10 @@ public:
     Replacing rename_over(const std::string& target);
 
 private:
+    static constexpr int create_attempts = 100;
+
+    // A file without a name in `folder` (O_TMPFILE), or -1 with errno.
+    static int open_anonymous(const std::string& folder, mode_t mode);
     void give_name(const std::string& target);
     Replacing take_access_acl_of(const std::string& target);
     Replacing take_mode_of(const platform::Stat& old);

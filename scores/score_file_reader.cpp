@@ -1,4 +1,5 @@
 #include "score_file.h"
+
 #include "file_calls.h"
 
 #include "digest.h"

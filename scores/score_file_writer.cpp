@@ -1,4 +1,5 @@
 #include "score_file.h"
+
 #include "file_calls.h"
 
 #include "error.h"
@@ -86,7 +87,7 @@ void write_bytes(const std::string& target, std::string_view bytes)
     }
     if (S_ISDIR(st.st_mode))
         throw ScoreError(Step::check_target, EISDIR, "cannot write");
-    if (S_ISREG(st.st_mode) && ::access(target.c_str(), W_OK) != 0)
+    if (S_ISREG(st.st_mode) && platform::access_for_writing(target) != 0)
         throw ScoreError(Step::check_target, errno, "the file is not writable");
     if (replace_existing(target, bytes, st).needs_in_place())
         write_in_place(target, bytes);

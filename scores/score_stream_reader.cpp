@@ -118,7 +118,9 @@ std::uint64_t read_le(std::string_view bytes)
 
 mpz_class twos_complement(std::string_view bytes)
 {
-    if (bytes.size() <= 8) {
+    // Up to a long's width at once: 8 bytes on Linux, 4 on Windows, where
+    // longer numbers take the general way.
+    if (bytes.size() <= sizeof(long)) {
         std::uint64_t bits = read_le(bytes);
         const unsigned width = unsigned(bytes.size()) * 8;
         if (width > 0 && width < 64 && (bits >> (width - 1)) & 1)
@@ -128,7 +130,7 @@ mpz_class twos_complement(std::string_view bytes)
     mpz_class value;
     mpz_import(value.get_mpz_t(), bytes.size(), -1, 1, 0, 0, bytes.data());
     if (static_cast<unsigned char>(bytes.back()) & 0x80)
-        value -= mpz_class(1) << (8 * bytes.size());
+        value -= mpz_class(1) << mp_bitcnt_t(8 * bytes.size());
     return value;
 }
 

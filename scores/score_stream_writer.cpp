@@ -101,7 +101,7 @@ void put_long_number(std::string& out, const mpz_class& v)
     const std::size_t count = mpz_sizeinbase(magnitude.get_mpz_t(), 2) / 8 + 1;
     mpz_class bits = v;
     if (v < 0)
-        bits += mpz_class(1) << (8 * count);
+        bits += mpz_class(1) << mp_bitcnt_t(8 * count);
     if (count <= 0xFF) {
         out += char(codes::long_number);
         append_le(out, count, 1);

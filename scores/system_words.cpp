@@ -1,5 +1,7 @@
 #include "system_words.h"
 
+#include "error_numbers.h"
+
 #include <array>
 #include <cerrno>
 

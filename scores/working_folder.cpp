@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "working_folder.h"
+
+#include "path_text.h"
 #include "file_calls.h"
 
 #include "error.h"
@@ -13,16 +14,14 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace classroom {
 
 namespace {
 
 struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     bool operator==(const Identity&) const = default;
 };
 
@@ -37,10 +36,10 @@ struct Started {
 QString remembered;
 std::optional<Started> started;
 
-std::optional<Identity> identity_at(const char* path)
+std::optional<Identity> identity_at(const std::string& path)
 {
     platform::Stat st {};
-    if (::stat(path, &st) != 0 || st.st_nlink == 0)
+    if (platform::stat(path, st) != 0 || st.st_nlink == 0)
         return std::nullopt;
     return Identity{st.st_dev, st.st_ino};
 }
@@ -89,7 +88,7 @@ std::optional<scores::Medium> link_target_medium()
 bool works_where_started(const std::string& path)
 {
     const std::optional<Identity> here = identity_of_here();
-    return here == started->folder && identity_at(path.c_str()) == here;
+    return here == started->folder && identity_at(path) == here;
 }
 
 void go_back(const std::string& path)
@@ -97,7 +96,7 @@ void go_back(const std::string& path)
     try {
         if (started->medium)
             scores::expect_on_medium(*started->medium, path);
-        if (::chdir(path.c_str()) != 0)
+        if (platform::chdir(path) != 0)
             throw scores::ScoreError(scores::Step::check_target, errno, "cannot go back to the folder it started in");
     } catch (const scores::ScoreError& e) {
         throw e.in_file(remembered_file());
@@ -130,7 +129,7 @@ UnusableFolder::UnusableFolder(QString folder, int error)
 
 void enter_working_folder(const QString& folder)
 {
-    if (::chdir(platform::path_bytes(folder).constData()) != 0)
+    if (platform::chdir(platform::path_bytes(folder).toStdString()) != 0)
         throw UnusableFolder(folder, errno);
 }
 

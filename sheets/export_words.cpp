@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "export_words.h"
+
+#include "path_text.h"
 
 #include "error.h"
 #include "sheet_error.h"

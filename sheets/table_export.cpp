@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "table_export.h"
+
+#include "path_text.h"
 #include "file_calls.h"
 
 #include "csv_writer.h"

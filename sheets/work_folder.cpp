@@ -1,5 +1,7 @@
-#include "path_text.h"
 #include "work_folder.h"
+
+#include "file_calls.h"
+#include "path_text.h"
 
 #include "error.h"
 #include "file_io.h"
@@ -8,19 +10,15 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstdlib>
-#include <vector>
 
 namespace classroom {
 
 WorkFolder::WorkFolder(const std::string& target)
 {
-    std::string pattern = scores::folder_of(target) + "/.chengzhang-export-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (::mkdtemp(name.data()) == nullptr)
+    std::string name = scores::folder_of(target) + "/.chengzhang-export-";
+    if (platform::make_unique_folder(name) != 0)
         throw scores::ScoreError(scores::Step::create, errno, "cannot make a work folder beside " + target);
-    path_ = name.data();
+    path_ = name;
 }
 
 WorkFolder::~WorkFolder()

@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "xlsx_writer.h"
+
+#include "path_text.h"
 
 #include "error.h"
 #include "history_sheets.h"

@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "combined_notice.h"
+
+#include "path_text.h"
 
 #include "notice.h"
 

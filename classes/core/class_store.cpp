@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "class_store.h"
+
+#include "path_text.h"
 
 #include "class_error.h"
 #include "class_id.h"

@@ -1,5 +1,6 @@
-#include "path_text.h"
 #include "user_files.h"
+
+#include "path_text.h"
 #include "file_calls.h"
 
 #include "class_error.h"
@@ -8,10 +9,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace classes {
 
@@ -40,16 +37,18 @@ bool make_folders(const QString& path)
 {
     const QString clean = QDir::cleanPath(path);
     bool made = false;
-    for (qsizetype at = clean.indexOf(u'/', 1); ; at = clean.indexOf(u'/', at + 1)) {
+    // After a Windows drive's own folder ("C:/"), which is never made.
+    const qsizetype first = clean.size() > 2 && clean[1] == u':' ? 3 : 1;
+    for (qsizetype at = clean.indexOf(u'/', first); ; at = clean.indexOf(u'/', at + 1)) {
         const QString folder = at < 0 ? clean : clean.left(at);
-        made = ::mkdir(platform::path_bytes(folder).constData(), 0700) == 0;
+        made = platform::mkdir(platform::path_bytes(folder).toStdString(), 0700) == 0;
         if (!made && errno != EEXIST)
             throw ClassError(Kind::system, folder, system_cause(errno));
         if (at < 0)
             break;
     }
     platform::Stat status {};
-    if (::stat(platform::path_bytes(clean).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+    if (platform::stat(platform::path_bytes(clean).toStdString(), status) != 0 || !S_ISDIR(status.st_mode))
         throw ClassError(Kind::system, clean, QStringLiteral("这里已有一个同名的文件，不是文件夹"));
     return made;
 }
@@ -59,24 +58,24 @@ void write_file(const QString& path, const QByteArray& bytes)
     // Written beside the file and renamed over it, so that a failure
     // leaves the file as it was; by hand rather than with QSaveFile, whose
     // failures come as English text without errno.
-    QByteArray temporary = platform::path_bytes(path) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary = platform::path_bytes(path).toStdString() + ".";
+    const int fd = platform::create_unique(temporary);
     if (fd < 0)
         throw ClassError(Kind::system, path, system_cause(errno));
     int failure = write_all(fd, bytes);
     if (platform::close(fd) != 0 && failure == 0)
         failure = errno;
-    if (failure == 0 && ::rename(temporary.constData(), platform::path_bytes(path).constData()) != 0)
+    if (failure == 0 && platform::rename(temporary, platform::path_bytes(path).toStdString()) != 0)
         failure = errno;
     if (failure != 0) {
-        ::unlink(temporary.constData());
+        platform::unlink(temporary);
         throw ClassError(Kind::system, path, system_cause(failure));
     }
 }
 
 void remove_file(const QString& path)
 {
-    if (::unlink(platform::path_bytes(path).constData()) != 0 && errno != ENOENT)
+    if (platform::unlink(platform::path_bytes(path).toStdString()) != 0 && errno != ENOENT)
         throw ClassError(Kind::system, path, system_cause(errno));
 }
 
