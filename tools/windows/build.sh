@@ -27,7 +27,9 @@ cmake -S "$root" -B "$host_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCHENGZHANG_TESTS=OFF -DCHENGZHANG_BENCH=OFF >&2
 cmake --build "$host_build" --target roster_generator -j "$jobs" >&2
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw.cmake" \
+# The program's folder holds everything: the programs at its top (the
+# install's bin is "."), the modules and the .xls helper in lib/chengzhang.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw.cmake" -DCMAKE_INSTALL_BINDIR=. \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_PREFIX_PATH="$prefixes" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCHENGZHANG_ROSTER_GENERATOR="$host_build/tools/roster_generator/roster_generator" \
