@@ -272,7 +272,7 @@ uninstaller=$(value_of UninstallString "$(export_key "$uninstall_key")")
 uninstaller=${uninstaller//\"/}
 wine_run "$prefix" "$uninstaller" /S || fail "卸载程序 /S 失败（退出码 $?）"
 wine_wait "$prefix"
-left=$(cd "$install" 2>/dev/null && find . -mindepth 1 ! -name zsm1.pkl)
+left=$(find "$install" -mindepth 1 ! -name zsm1.pkl -printf '%P\n' 2>/dev/null || true)
 expect "卸载后程序文件夹里还有：$left" test -z "$left"
 for lnk in "$programs/成长记录.lnk" "$programs/成长记录 · 班级.lnk" "$desktop/成长记录.lnk" \
     "$programs/成长记录（三年级二班）.lnk"; do
