@@ -15,9 +15,18 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/wine-run.sh"
 usage="用法：bash tools/windows/check-installer.sh 程序文件夹|--stand-in [wine前缀文件夹]"
 [[ $# -ge 1 && $# -le 2 ]] || { echo "$usage" >&2; exit 2; }
+# A run takes well under a minute; one that hangs (a dialog nobody sees, a
+# wine process that never ends) is ended with everything it started.
+limit=900
+if [[ -z ${CHENGZHANG_CHECK_INSTALLER_TIMED:-} ]]; then
+    CHENGZHANG_CHECK_INSTALLER_TIMED=1 exec timeout -k 10 "$limit" bash "${BASH_SOURCE[0]}" "$@"
+fi
+trap 'echo "检查失败：$limit 秒还没做完" >&2; exit 124' TERM
+source "$here/wine-run.sh"
+source "$here/debian-packages.sh"
+install_missing gcc-mingw-w64-x86-64-posix unzip python3
 
 work=$(mktemp -d)
 holder_input=

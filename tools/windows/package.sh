@@ -11,6 +11,7 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/debian-packages.sh"
 usage="用法：bash tools/windows/package.sh 程序文件夹 输出文件夹 版本号"
 [[ $# -eq 3 ]] || { echo "$usage" >&2; exit 2; }
 stage=$(realpath -e -- "$1" 2>/dev/null) || { echo "程序文件夹“$1”不存在" >&2; exit 2; }
@@ -21,18 +22,7 @@ done
 [[ $version =~ ^[0-9A-Za-z][0-9A-Za-z.+~-]*$ ]] ||
     { echo "版本号“$version”只能用字母、数字和 . + ~ -，例如 1.2.0" >&2; exit 2; }
 
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-missing=()
-for p in nsis python3; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    echo "Installing: ${missing[*]}" >&2
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-fi
+install_missing nsis python3
 
 mkdir -p "$outdir"
 outdir=$(realpath -e "$outdir")
@@ -48,11 +38,17 @@ import os, sys
 stage, out = sys.argv[1:]
 def nsis(relative):
     if '"' in relative:
-        sys.exit(f"a file name with a double quote cannot be installed: {relative}")
+        sys.exit(f"文件名里有双引号，装不了：{relative}")
     return '"$INSTDIR\\' + relative.replace('/', '\\').replace('$', '$$') + '"'
 files, folders = [], []
+# The program keeps scores beside itself when 分数 stands there, and the
+# uninstaller removes every file it installed.
+if os.path.isdir(os.path.join(stage, '分数')):
+    sys.exit(f"程序文件夹 {stage} 里有“分数”：装好的程序会当成绿色版，把分数存进程序文件夹")
 for root, dirs, names in os.walk(stage):
     dirs.sort()
+    if 'zsm1.pkl' in names:
+        sys.exit(f"{root} 里有分数文件 zsm1.pkl：分数不随程序安装")
     relative_root = os.path.relpath(root, stage)
     if relative_root != '.':
         folders.append(relative_root)

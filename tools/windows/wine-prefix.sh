@@ -10,24 +10,14 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/debian-packages.sh"
 source "$here/wine-run.sh"
 [[ $# -eq 1 ]] || { echo "用法：bash tools/windows/wine-prefix.sh 文件夹" >&2; exit 2; }
 
 uming=/usr/share/fonts/truetype/arphic/uming.ttc
 microhei=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-missing=()
-for p in wine wine64 locales fonts-arphic-uming fonts-wqy-microhei python3; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    echo "Installing: ${missing[*]}" >&2
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-fi
+install_missing wine wine64 locales fonts-arphic-uming fonts-wqy-microhei python3
 
 mkdir -p "$1"
 prefix=$(realpath -e "$1")
