@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows packaging scripts: install_missing PACKAGE... installs
 # those of Debian's packages that are not installed yet, telling so on
 # standard error, and does nothing when all are there.
