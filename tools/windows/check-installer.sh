@@ -24,6 +24,9 @@ if [[ -z ${CHENGZHANG_CHECK_INSTALLER_TIMED:-} ]]; then
     CHENGZHANG_CHECK_INSTALLER_TIMED=1 exec timeout -k 10 "$limit" bash "${BASH_SOURCE[0]}" "$@"
 fi
 trap 'echo "检查失败：$limit 秒还没做完" >&2; exit 124' TERM
+# Silent installs and removals open no window: wine runs them without a
+# display, so none is started and one the caller has is not used.
+unset DISPLAY WAYLAND_DISPLAY
 source "$here/wine-run.sh"
 source "$here/debian-packages.sh"
 install_missing gcc-mingw-w64-x86-64-posix unzip python3
