@@ -3,7 +3,7 @@
 // following it or of the folder's owner. Run as root, with links and
 // folders handed to nobody (65534) by lchown and chown.
 #include "error.h"
-#include "posix_file.h"
+#include "file_io.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@
 #include "lost_lesson_offer.h"
 #include "name_text.h"
 #include "notice.h"
-#include "posix_file.h"
+#include "file_io.h"
 #include "program.h"
 #include "score_file.h"
 #include "startup.h"
