@@ -3,6 +3,7 @@
 #include "chinese_texts.h"
 #include "classes_window.h"
 #include "commands.h"
+#include "program_arguments.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,8 +23,8 @@ int main(int argc, char** argv)
 {
     const QStringList arguments = [&] {
         QStringList list;
-        for (int i = 0; i < argc; ++i)
-            list << QString::fromLocal8Bit(argv[i]);
+        for (const std::string& argument : platform::utf8_arguments(argc, argv))
+            list << QString::fromStdString(argument);
         return list;
     }();
     if (classes::is_command(arguments)) {

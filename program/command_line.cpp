@@ -2,8 +2,6 @@
 
 #include "path_text.h"
 
-#include <QFile>
-
 #include <cstring>
 
 namespace classroom {
@@ -32,7 +30,7 @@ CommandLine read_command_line(int argc, char** argv)
             command.class_id = id ? QString::fromUtf8(id) : QString();
         } else if (std::strcmp(argv[i], "--export") == 0) {
             const char* file = value_after(i, argc, argv);
-            command.export_file = file ? QString::fromLocal8Bit(file) : QString();
+            command.export_file = file ? platform::path_text(file) : QString();
         } else if (std::strcmp(argv[i], "--folder") == 0) {
             const char* folder = value_after(i, argc, argv);
             command.folder = folder ? platform::path_text(folder) : QString();

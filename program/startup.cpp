@@ -11,6 +11,7 @@
 #include "listing.h"
 #include "lost_lesson_offer.h"
 #include "program.h"
+#include "own_folder.h"
 #include "working_folder.h"
 
 #include <QApplication>
@@ -158,7 +159,7 @@ int start_up_in(const std::function<void()>& enter_folder, void (*build_window)(
 
 int start_up(void (*build_window)())
 {
-    return start_up_in([] {}, build_window);
+    return start_up_in(enter_own_folder, build_window);
 }
 
 int start_up_for_class(const QString& id, void (*build_window)())

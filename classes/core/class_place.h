@@ -38,6 +38,18 @@ QString scores_folder_for(const QString& class_name);
 QString desktop_id(const QString& id);
 QByteArray window_class(const QString& id);
 
+#ifdef _WIN32
+// On Windows the program runs portable (unpacked onto a USB stick, for a
+// computer that forgets everything at its next start) when a folder
+// "分数" stands beside its .exe: the scores, the classes and their scores
+// are kept in it. That folder, or empty where the program is installed.
+QString portable_folder();
+
+// The scores folder of the program itself: the portable folder, else
+// `<documents>/成长记录`.
+QString own_scores_folder();
+#endif
+
 // Whether `id` has the form of a class's id: lower-case ASCII letters,
 // digits and "-", beginning with a letter or digit.
 bool is_class_id(const QString& id);

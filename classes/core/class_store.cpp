@@ -173,8 +173,7 @@ ClassRecord add_class(const NewClass& wanted, const QStringList& names, const QS
         scores_folder_made = make_folders(record.scores_folder);
         make_folders(QFileInfo(icon_path(record.id)).path());
         write_file(icon_path(record.id), icon);
-        make_folders(QFileInfo(menu_entry_path(record.id)).path());
-        write_file(menu_entry_path(record.id), menu_entry_text(record, program));
+        write_menu_entry(record, program);
     } catch (const ClassError&) {
         undo(record.id, scores_folder_made, record.scores_folder);
         throw;

@@ -11,7 +11,7 @@ build=$1 qt=$2 stage=$3
 host=x86_64-w64-mingw32
 rm -rf "$stage"
 mkdir -p "$stage/lib/chengzhang" "$stage/platforms" "$stage/styles" "$stage/translations"
-cp "$build/chengzhang.exe" "$stage/成长记录.exe"
+cp "$build/成长记录.exe" "$stage/"
 cp "$build/chengzhang-classes.exe" "$stage/"
 cp "$build"/lib/chengzhang/*.dll "$build"/lib/chengzhang/*.exe "$stage/lib/chengzhang/"
 for library in Core Gui Widgets PrintSupport; do

@@ -1,0 +1,18 @@
+#pragma once
+
+// The program's arguments as UTF-8, whatever the system: Windows hands a
+// narrow main() its arguments in the ANSI code page, which has no room for
+// a folder name in another script; the wide command line has.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+std::vector<std::string> utf8_arguments(int argc, char** argv);
+
+// Pointers into `arguments`, for code that takes argc and argv, ending in
+// a null pointer as argv does.
+std::vector<char*> argument_pointers(std::vector<std::string>& arguments);
+
+} // namespace platform

@@ -1,0 +1,7 @@
+#include "own_folder.h"
+
+namespace classroom {
+
+void enter_own_folder() {}
+
+} // namespace classroom
