@@ -19,7 +19,7 @@ namespace {
 // A file opened for reading; closed on every way out.
 class ReadFd {
 public:
-    explicit ReadFd(const QString& path) : fd_(::open(platform::path_bytes(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+    explicit ReadFd(const QString& path) : fd_(platform::open(platform::path_bytes(path).toStdString(), O_RDONLY | O_CLOEXEC)) {}
     ~ReadFd()
     {
         if (fd_ >= 0)

@@ -9,6 +9,7 @@
 #include "xls_visibility.h"
 
 #include "process_limits.h"
+#include "program_arguments.h"
 
 #include <freexl.h>
 
@@ -213,9 +214,13 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::limit_this_process(memory_most, cpu_seconds);
+    platform::binary_standard_output();
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     std::fwrite(names::xls_answer::magic.data(), 1, names::xls_answer::magic.size(), stdout);
-    put_workbook(argv[1]);
+    // The file's name as the library's fopen takes it; a name that cannot
+    // be written so (rare characters on Windows) is a file it cannot open.
+    const std::string path = platform::narrow_path(platform::utf8_arguments(argc, argv)[1]);
+    put_workbook(path.c_str());
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

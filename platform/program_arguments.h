@@ -11,6 +11,16 @@ namespace platform {
 
 std::vector<std::string> utf8_arguments(int argc, char** argv);
 
+// A path for a C library that opens files by narrow name (fopen): the
+// UTF-8 path itself on Linux; on Windows the path in the system's code
+// page where that holds every character (a Chinese path on a Chinese
+// Windows), else its short 8.3 form; empty where neither exists.
+std::string narrow_path(const std::string& utf8);
+
+// Standard output taken byte for byte: Windows' C library would write
+// "\r\n" for every "\n" byte of a binary answer.
+void binary_standard_output();
+
 // Pointers into `arguments`, for code that takes argc and argv, ending in
 // a null pointer as argv does.
 std::vector<char*> argument_pointers(std::vector<std::string>& arguments);
