@@ -16,9 +16,23 @@ HANDLE handle_or_none(DWORD which)
     return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
 }
 
+// A console shows text in its own code page: it is given the UTF-16 of
+// the UTF-8 bytes, which a pipe or a file takes as they are.
+DWORD write_to_console(HANDLE console, std::string_view bytes)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+    std::wstring wide(std::size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), wide.data(), length);
+    DWORD done = 0;
+    return WriteConsoleW(console, wide.data(), DWORD(wide.size()), &done, nullptr) ? 0 : GetLastError();
+}
+
 // GetLastError of the write that failed, or 0.
 DWORD write_whole(HANDLE handle, std::string_view bytes)
 {
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode))
+        return write_to_console(handle, bytes);
     while (!bytes.empty()) {
         DWORD done = 0;
         const DWORD asked = bytes.size() > 0x40000000 ? 0x40000000 : DWORD(bytes.size());
