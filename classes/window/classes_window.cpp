@@ -6,6 +6,7 @@
 #include "new_class_dialog.h"
 #include "update_dialog.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,7 +38,7 @@ QTreeWidgetItem* class_item(const ListedClass& listed)
         return item;
     }
     const QString count = listed.fault.isEmpty() ? QString::number(listed.names) : QStringLiteral("名单有问题");
-    auto* item = new QTreeWidgetItem(QStringList{listed.record.name, count, listed.record.scores_folder});
+    auto* item = new QTreeWidgetItem(QStringList{listed.record.name, count, QDir::toNativeSeparators(listed.record.scores_folder)});
     item->setData(0, id_role, listed.record.id);
     if (!listed.fault.isEmpty())
         item->setToolTip(1, listed.fault);
@@ -160,7 +161,7 @@ NewClassDialog* ClassesWindow::new_class()
     connect(dialog, &NewClassDialog::created, this, [this](const ClassRecord& record) {
         refresh();
         say(QStringLiteral("班级“%1”已建立。在菜单“教育”中点“成长记录（%1）”就可以上课；成绩保存在 %2。")
-                .arg(record.name, record.scores_folder));
+                .arg(record.name, QDir::toNativeSeparators(record.scores_folder)));
     });
     dialog->open();
     return dialog;
@@ -183,7 +184,7 @@ UpdateDialog* ClassesWindow::update_names(const QString& file)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &UpdateDialog::updated, this, [this](const ClassRecord& updated) {
         refresh();
-        say(QStringLiteral("“%1”的名单已更新；成绩没有改变，仍在 %2。").arg(updated.name, updated.scores_folder));
+        say(QStringLiteral("“%1”的名单已更新；成绩没有改变，仍在 %2。").arg(updated.name, QDir::toNativeSeparators(updated.scores_folder)));
     });
     dialog->open();
     return dialog;
@@ -199,7 +200,7 @@ void ClassesWindow::remove_chosen()
     const QString question = record->scores_folder.isEmpty()
         ? QStringLiteral("删除班级“%1”？\n\n它的设置已损坏。菜单里的这个班级和名单会删除；成绩不会删除。").arg(record->name)
         : QStringLiteral("删除班级“%1”？\n\n菜单里的“成长记录（%1）”和名单会删除；成绩不会删除，仍保存在 %2。")
-              .arg(record->name, record->scores_folder);
+              .arg(record->name, QDir::toNativeSeparators(record->scores_folder));
     auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("删除班级"), question, QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* yes = box->addButton(QStringLiteral("删除"), QMessageBox::DestructiveRole);
@@ -215,7 +216,7 @@ void ClassesWindow::remove(const ClassRecord& record)
         say(record.scores_folder.isEmpty()
                 ? QStringLiteral("班级“%1”已删除。成绩没有删除；用原来的班级名称再建一个班级，就会接着用原来的成绩。").arg(record.name)
                 : QStringLiteral("班级“%1”已删除。成绩没有删除，仍保存在 %2；以后再建一个叫“%1”的班级，就会接着用这些成绩。")
-                      .arg(record.name, record.scores_folder));
+                      .arg(record.name, QDir::toNativeSeparators(record.scores_folder)));
     } catch (const ClassError& e) {
         say(QStringLiteral("班级没有完全删除：") + QString::fromStdString(e.what()));
     }
