@@ -35,4 +35,5 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw.cmake"
     -DCHENGZHANG_ROSTER_GENERATOR="$host_build/tools/roster_generator/roster_generator" \
     -DCHENGZHANG_WERROR=ON -DCHENGZHANG_TESTS=${CHENGZHANG_WINDOWS_TESTS:-ON} -DCHENGZHANG_BENCH=OFF >&2
 cmake --build "$build" -j "$jobs" >&2
+bash "$here/stage.sh" "$build" "$qt_prefix" "$build/stage"
 echo "$build"

@@ -82,7 +82,7 @@ close_window() {
 # The Linux build's file for the same lesson.
 reference="$work/linux"
 mkdir -p "$reference"
-"$linux_program" --folder "$reference" >"$work/linux-listing.txt" 2>/dev/null &
+"$linux_program" --folder "$reference" >/dev/null 2>&1 &
 linux_pid=$!
 linux_window=''
 for _ in $(seq 300); do
@@ -95,8 +95,9 @@ record_lesson "$linux_window"
 close_window
 wait "$linux_pid" || fail "Linux 版“关闭”后退出码不是 0"
 [[ -s "$reference/zsm1.pkl" ]] || fail "Linux 版没有保存 zsm1.pkl"
-tail -n 1 "$work/linux-listing.txt" | grep -qF "'李沐阳': 12" && tail -n 1 "$work/linux-listing.txt" | grep -qF "'张小满': 7" ||
-    fail "Linux 版的这节课没有记下两次加分：$(tail -n 1 "$work/linux-listing.txt")"
+(cd "$reference" && "$linux_program" --export "$work/totals.csv" 2>/dev/null)
+grep -q '^[0-9]*,李沐阳,12,' "$work/totals.csv" && grep -q '^[0-9]*,张小满,7,' "$work/totals.csv" ||
+    fail "Linux 版的这节课没有记下两次加分"
 
 # Installed: started from its Start-menu shortcut, in its scores folder.
 wine_run "$prefix" start /unix "$programs/成长记录.lnk"
