@@ -10,6 +10,8 @@
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <shellapi.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -67,6 +69,12 @@ void binary_standard_output()
 {
     _setmode(_fileno(stdout), _O_BINARY);
 }
+
+bool error_output_is_read()
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
+}
 #else
 std::string narrow_path(const std::string& utf8)
 {
@@ -74,6 +82,11 @@ std::string narrow_path(const std::string& utf8)
 }
 
 void binary_standard_output() {}
+
+bool error_output_is_read()
+{
+    return ::isatty(STDERR_FILENO);
+}
 #endif
 
 std::vector<char*> argument_pointers(std::vector<std::string>& arguments)

@@ -21,6 +21,10 @@ std::string narrow_path(const std::string& utf8);
 // "\r\n" for every "\n" byte of a binary answer.
 void binary_standard_output();
 
+// Whether standard error is a terminal someone reads: a tty on Linux, a
+// console on Windows (not a pipe, a file, or NUL).
+bool error_output_is_read();
+
 // Pointers into `arguments`, for code that takes argc and argv, ending in
 // a null pointer as argv does.
 std::vector<char*> argument_pointers(std::vector<std::string>& arguments);

@@ -12,6 +12,7 @@
 #include "lost_lesson_offer.h"
 #include "program.h"
 #include "own_folder.h"
+#include "program_arguments.h"
 #include "working_folder.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ void handle_toolkit_message(QtMsgType type, const QMessageLogContext& context, c
 // with the technical cause below them.
 void show_failure(const std::exception& failure)
 {
-    if (::isatty(STDERR_FILENO))
+    if (platform::error_output_is_read())
         return;
     std::optional<QApplication> own;
     if (!qApp) {
