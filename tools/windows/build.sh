@@ -12,6 +12,8 @@ root=$(cd "$here/../.." && pwd)
 build=${CHENGZHANG_WINDOWS_BUILD:-$root/build-windows}
 jobs=${CHENGZHANG_JOBS:-$(nproc)}
 
+source "$here/debian-packages.sh"
+install_missing imagemagick
 prefixes=$(bash "$here/toolchain.sh")
 qt_prefix=${prefixes%%;*}
 libs_prefix=${prefixes#*;}

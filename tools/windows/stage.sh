@@ -22,6 +22,8 @@ cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 runtime=$($host-g++-posix -print-file-name=libstdc++-6.dll)
 cp "$runtime" "$(dirname "$runtime")/libgcc_s_seh-1.dll" "/usr/$host/lib/libwinpthread-1.dll" "$stage/"
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
+# The installer's and the uninstaller's icon.
+cp "$build/chengzhang.ico" "$stage/"
 # Qt finds its plugins and texts beside the program, wherever it stands.
 printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$stage/qt.conf"
 find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec $host-strip --strip-unneeded {} +
