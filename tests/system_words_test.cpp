@@ -4,6 +4,7 @@
 // for every errno the program's file steps can meet.
 #include "class_error.h"
 #include "error.h"
+#include "error_numbers.h"
 #include "export_words.h"
 #include "failure_words.h"
 #include "system_words.h"
