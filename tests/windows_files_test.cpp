@@ -32,6 +32,10 @@ using testing_support::read_all;
 using testing_support::table;
 using testing_support::TempDir;
 
+// What a folder holds once the program saved there: the score file and the
+// hidden file that carries the folder's lock.
+const std::vector<std::string> saved_folder = {".chengzhang-lock", "zsm1.pkl"};
+
 namespace {
 
 const ScoreTable old_table = table({{U"张伟", 1}, {U"陈静", 2}});
@@ -44,12 +48,23 @@ void expect_failure(const Failure& failure, Step step, int errnum)
     EXPECT_EQ(failure.errnum, errnum) << failure;
 }
 
-// What "关闭" tells the teacher of a failed save of `path`.
+// A lesson that started on the file at `path` and gave 张伟 five points.
+scores::Lesson lesson_on(const std::string& path)
+{
+    scores::Lesson lesson;
+    scores::LoadedFile loaded = scores::load_score_file(path);
+    lesson.table = loaded.table.value_or(ScoreTable());
+    lesson.seen = loaded.seen;
+    scores::give_points(lesson, U"张伟", 5);
+    return lesson;
+}
+
+// What "关闭" of that lesson tells the teacher: "saved", or the words of
+// its failure.
 std::string save_words_of(const std::string& path)
 {
     try {
-        scores::Lesson lesson;
-        lesson.table = new_table;
+        scores::Lesson lesson = lesson_on(path);
         scores::save_lesson(lesson, path);
     } catch (const scores::ScoreError& e) {
         return classroom::action_failure_words(e).toStdString();
@@ -116,9 +131,11 @@ protected:
 
 } // namespace
 
-// The save replaces a file that another handle holds open: the handle
-// keeps reading the old bytes, the name has the new ones.
-TEST_P(SharedScoreFile, IsReplacedWhileAnotherHandleHoldsIt)
+// The save goes through while another handle holds the file open. Windows
+// renames over no file that is open, whatever it shares (access denied):
+// the save writes the file in place, which the holder's sharing allows, and
+// the holder reads what the name holds.
+TEST_P(SharedScoreFile, IsSavedWhileAnotherHandleHoldsIt)
 {
     scores::write_score_file(old_table, path);
     const std::string old_bytes = read_all(path);
@@ -127,8 +144,9 @@ TEST_P(SharedScoreFile, IsReplacedWhileAnotherHandleHoldsIt)
 
     EXPECT_EQ(save_words_of(path), "saved");
     EXPECT_EQ(scores::read_score_file(path), new_table);
-    EXPECT_EQ(bytes_through(other), old_bytes);
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
+    EXPECT_EQ(bytes_through(other), read_all(path));
+    EXPECT_NE(read_all(path), old_bytes);
+    EXPECT_EQ(entries_of(dir.path()), saved_folder);
     EXPECT_EQ(platform::close(other), 0);
 }
 
@@ -214,7 +232,7 @@ TEST(ReadOnlyScoreFile, IsRefusedInTheTeachersWords)
     const std::string words = save_words_of(path);
     EXPECT_TRUE(contains(words, "没有保存：zsm1.pkl 是只读的（" + path + "）")) << words;
     EXPECT_EQ(scores::read_score_file(path), old_table);
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
+    EXPECT_EQ(entries_of(dir.path()), saved_folder);
 
     ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL));
     EXPECT_EQ(save_words_of(path), "saved");
@@ -226,16 +244,18 @@ namespace {
 struct Withheld {
     const char* what;
     const char* share;  // what the other program lets others do
+    bool saved;         // whether the save may write the file in place
 };
 
 class HeldScoreFile : public ::testing::TestWithParam<Withheld> {};
 
 } // namespace
 
-// A program that holds zsm1.pkl without letting others delete (or write)
-// it stops the replace: the save fails saying the file is in use, leaves
-// the file and the folder as they were, and saves once the program lets go.
-TEST_P(HeldScoreFile, FailsTheSaveSayingSo)
+// A program that holds zsm1.pkl without letting others delete it stops the
+// replace. One that lets others write gets the file written in place; one
+// that lets them only read makes the save fail saying the file is in use,
+// leaving the file and the folder as they were, until it lets go.
+TEST_P(HeldScoreFile, IsWrittenInPlaceOrFailsSayingSo)
 {
     const TempDir dir;
     const std::string path = dir.file("zsm1.pkl");
@@ -244,14 +264,18 @@ TEST_P(HeldScoreFile, FailsTheSaveSayingSo)
     Holder holder(path, GetParam().share);
     ASSERT_TRUE(holder.held());
 
-    scores::Lesson lesson;
-    lesson.table = new_table;
-    const Failure failure = failure_of([&] { scores::save_lesson(lesson, path); });
-    EXPECT_EQ(failure.errnum, EBUSY) << failure;
     const std::string words = save_words_of(path);
-    EXPECT_TRUE(contains(words, "文件正被别的程序使用")) << words;
+    EXPECT_EQ(entries_of(dir.path()), saved_folder);
+    if (GetParam().saved) {
+        EXPECT_EQ(words, "saved");
+        EXPECT_EQ(scores::read_score_file(path), new_table);
+        return;
+    }
+    EXPECT_TRUE(contains(words, "文件正被别的程序使用（" + dir.path() + "）")) << words;
     EXPECT_EQ(read_all(path), old_bytes);
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
+    scores::Lesson lesson = lesson_on(path);
+    const Failure failure = failure_of([&] { scores::save_lesson(lesson, path); });
+    expect_failure(failure, Step::write_in_place, EBUSY);
 
     ASSERT_TRUE(holder.let_go());
     EXPECT_EQ(save_words_of(path), "saved");
@@ -259,8 +283,8 @@ TEST_P(HeldScoreFile, FailsTheSaveSayingSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, HeldScoreFile,
-                         ::testing::Values(Withheld{"sharing_reading", "read"},
-                                           Withheld{"sharing_reading_and_writing", "read-write"}),
+                         ::testing::Values(Withheld{"sharing_reading", "read", false},
+                                           Withheld{"sharing_reading_and_writing", "read-write", true}),
                          [](const auto& row) { return std::string(row.param.what); });
 
 namespace {
@@ -316,9 +340,10 @@ TEST_P(ChineseFolders, CarryTheScoreFileThroughEveryCall)
     EXPECT_TRUE(exists_in_utf16(wide + L"\\成绩备份.pkl"));
     const auto entries = platform::folder_entries(folder);
     ASSERT_TRUE(entries.has_value());
-    ASSERT_EQ(entries->size(), 1u);
-    EXPECT_EQ(entries->front().name, "成绩备份.pkl");
-    EXPECT_EQ(entries->front().kind, platform::FolderEntry::Kind::regular);
+    ASSERT_EQ(entries->size(), 2u);
+    for (const platform::FolderEntry& entry : *entries)
+        EXPECT_EQ(entry.kind, platform::FolderEntry::Kind::regular) << entry.name;
+    EXPECT_TRUE(entries->front().name == "成绩备份.pkl" || entries->back().name == "成绩备份.pkl");
     EXPECT_EQ(scores::read_score_file(moved), new_table);
 }
 
@@ -361,6 +386,7 @@ TEST(OtherDrive, IsSavedIntoAndKnownByItsVolume)
     expect_failure(elsewhere, Step::check_target, ENODEV);
 
     ASSERT_EQ(platform::unlink(path), 0);
+    ASSERT_EQ(platform::unlink(scores_folder + "/.chengzhang-lock"), 0);
     EXPECT_TRUE(RemoveDirectoryW(platform::wide_path(scores_folder).c_str()));
     EXPECT_TRUE(RemoveDirectoryW(platform::wide_path(folder).c_str()));
 }

@@ -26,16 +26,24 @@ function(windows_gtest program)
 endfunction()
 
 # windows_qtest(<program> TIMEOUT <seconds> LABELS <labels>): one Qt Test
-# program, offscreen.
+# program, offscreen, its report through a file.
 function(windows_qtest program)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "LABELS")
     set_target_properties(${program} PROPERTIES AUTOMOC ON)
-    add_test(NAME ${program} COMMAND ${program})
+    set(log ${CMAKE_CURRENT_BINARY_DIR}/${program}.log)
+    add_test(NAME ${program}
+        COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --log ${log} $<TARGET_FILE:${program}> -o Z:${log},txt)
     set_tests_properties(${program} PROPERTIES
         TIMEOUT ${arg_TIMEOUT}
         LABELS "${arg_LABELS}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# The tests find Qt's libraries where they were built (wine-test.sh), its
+# plugins beside them, and its Chinese texts where Debian keeps them.
+get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+file(WRITE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/qt.conf
+    "[Paths]\nPrefix = Z:${QT6_INSTALL_PREFIX}\nTranslations = Z:/usr/share/qt6/translations\n")
 
 add_library(test_support STATIC support.cpp support_windows.cpp)
 target_include_directories(test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -59,8 +67,8 @@ windows_gtest(scores_tests TIMEOUT 300 LABELS core)
 # The Windows side of the file calls itself: sharing, locks, read-only
 # files, Chinese paths and a second drive. A second process holds a file
 # open as another program would.
+enable_language(C)
 add_executable(hold_open ${PROJECT_SOURCE_DIR}/tools/windows/fixtures/hold-open.c)
-set_target_properties(hold_open PROPERTIES LINKER_LANGUAGE C)
 target_link_options(hold_open PRIVATE -municode)
 add_executable(windows_files_tests windows_files_test.cpp)
 target_link_libraries(windows_files_tests PRIVATE test_support classroom GTest::gtest_main project_warnings)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs one Windows test program under wine, for CTest (the Windows build's
 # CMAKE_CROSSCOMPILING_EMULATOR) and GoogleTest's discovery alike:
-#   bash tools/windows/wine-test.sh PROGRAM [ARGUMENTS...]
+#   bash tools/windows/wine-test.sh [--log FILE] PROGRAM [ARGUMENTS...]
+# --log prints FILE once the program has ended: Qt Test's report, which
+# reaches no standard output under wine, is written there (-o FILE,txt).
 # The Chinese prefix of tools/windows/wine-prefix.sh is made once and
 # shared by every test (made under a lock, as CTest starts several at once);
 # its drive E: is a folder of its own with a volume serial other than C:'s,
@@ -12,6 +14,12 @@
 #   CHENGZHANG_WINDOWS_PREFIX  "qt-folder;libraries-folder" (build.sh sets it)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+log=
+if [[ ${1:-} == --log ]]; then
+    log=$2
+    shift 2
+    rm -f "$log"
+fi
 [[ $# -ge 1 ]] || { echo "用法：bash tools/windows/wine-test.sh 测试程序 [参数…]" >&2; exit 2; }
 cache=${CHENGZHANG_WINDOWS_CACHE:-/var/cache/chengzhang}
 prefix=$cache/wine-prefix-tests
@@ -41,4 +49,10 @@ export QT_PLUGIN_PATH=$(windows_path "$qt/plugins")
 export CHENGZHANG_OTHER_DRIVE=E:
 # No test needs a display: Qt's tests run offscreen, and wine opens none.
 unset DISPLAY WAYLAND_DISPLAY
-exec bash "$here/wine-run.sh" "$prefix" "$@"
+if [[ -z $log ]]; then
+    exec bash "$here/wine-run.sh" "$prefix" "$@"
+fi
+status=0
+bash "$here/wine-run.sh" "$prefix" "$@" || status=$?
+cat "$log" 2>/dev/null || echo "没有测试报告：$log" >&2
+exit "$status"
