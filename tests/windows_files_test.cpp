@@ -19,6 +19,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -360,8 +362,13 @@ TEST(OtherDrive, IsSavedIntoAndKnownByItsVolume)
 {
     const char* drive = std::getenv("CHENGZHANG_OTHER_DRIVE");
     ASSERT_NE(drive, nullptr) << "no second drive: run through tools/windows/wine-test.sh";
-    std::string folder = std::string(drive) + "/chengzhang-test-" + std::to_string(GetCurrentProcessId());
-    ASSERT_EQ(platform::mkdir(folder, 0700), 0) << folder << ": " << errno;
+    std::string folder = std::string(drive) + "/chengzhang-test-";
+    ASSERT_EQ(platform::make_unique_folder(folder), 0) << folder << ": " << errno;
+    // Taken away however the test ends.
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> remove_at_end(&folder, [](const std::string* f) {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(std::u8string(f->begin(), f->end())), ignored);
+    });
     const std::string scores_folder = folder + "/成长记录";
     ASSERT_EQ(platform::mkdir(scores_folder, 0700), 0) << errno;
     const TempDir own;
@@ -384,9 +391,4 @@ TEST(OtherDrive, IsSavedIntoAndKnownByItsVolume)
     EXPECT_NO_THROW(scores::expect_on_medium(*stick, scores_folder));
     const Failure elsewhere = failure_of([&] { scores::expect_on_medium(*computer, scores_folder); });
     expect_failure(elsewhere, Step::check_target, ENODEV);
-
-    ASSERT_EQ(platform::unlink(path), 0);
-    ASSERT_EQ(platform::unlink(scores_folder + "/.chengzhang-lock"), 0);
-    EXPECT_TRUE(RemoveDirectoryW(platform::wide_path(scores_folder).c_str()));
-    EXPECT_TRUE(RemoveDirectoryW(platform::wide_path(folder).c_str()));
 }
