@@ -99,6 +99,11 @@ ino_t inode_of(const std::string& path);
 std::string access_acl_of(const std::string& path);
 #endif
 
+// Why this system's Chinese collation cannot give the program's pinyin
+// order, or "" where it can: wine's orders Latin names before Han ones and
+// some characters of one reading otherwise than ICU (Linux) does.
+std::string without_pinyin_order();
+
 std::string read_all(const std::string& path);
 void write_all(const std::string& path, std::string_view content);
 
