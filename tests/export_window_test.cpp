@@ -273,8 +273,12 @@ private slots:
     // Permission bits stop everyone but root: run as nobody by CTest.
     void a_read_only_folder_is_refused()
     {
+#ifdef _WIN32
+        QSKIP("a folder's read-only attribute stops no writer on Windows");
+#else
         if (::geteuid() == 0)
             QSKIP("root ignores permission bits; export_window_tests_as_nobody runs this");
+#endif
         QTemporaryDir folder;
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
         QWidget* chart = open_chart({});

@@ -57,6 +57,7 @@ add_executable(scores_tests
     merge_test.cpp
     points_text_test.cpp
     roster_test.cpp
+    score_file_test.cpp
     score_stream_test.cpp
     score_table_test.cpp)
 target_link_libraries(scores_tests PRIVATE test_support GTest::gtest_main project_warnings)
@@ -94,6 +95,12 @@ target_compile_definitions(roster_generator_tests PRIVATE ROSTER_GENERATOR="Z:$<
 add_dependencies(roster_generator_tests roster_generator)
 windows_gtest(roster_generator_tests TIMEOUT 120 LABELS generator)
 
+# The lessons' history: its line form.
+find_package(ZLIB REQUIRED)
+add_executable(history_tests qstring_print.cpp record_line_test.cpp record_samples.cpp)
+target_link_libraries(history_tests PRIVATE history test_support GTest::gtest_main ZLIB::ZLIB project_warnings)
+windows_gtest(history_tests TIMEOUT 120 LABELS core)
+
 add_executable(history_view_tests history_reader_test.cpp history_view_test.cpp qstring_print.cpp)
 target_link_libraries(history_view_tests PRIVATE history_view test_support GTest::gtest_main project_warnings)
 windows_gtest(history_view_tests TIMEOUT 120 LABELS history)
@@ -113,3 +120,35 @@ windows_qtest(plot_tests TIMEOUT 240 LABELS chart)
 add_executable(chinese_texts_tests chinese_texts_test.cpp)
 target_link_libraries(chinese_texts_tests PRIVATE chinese_texts Qt6::Widgets Qt6::Test project_warnings)
 windows_qtest(chinese_texts_tests TIMEOUT 120 LABELS window)
+
+add_executable(notice_tests notice_test.cpp)
+target_link_libraries(notice_tests PRIVATE classroom Qt6::Test project_warnings)
+windows_qtest(notice_tests TIMEOUT 240 LABELS window)
+
+add_executable(banner_frame_tests banner_frame_test.cpp)
+target_link_libraries(banner_frame_tests PRIVATE classroom Qt6::Test project_warnings)
+windows_qtest(banner_frame_tests TIMEOUT 240 LABELS window)
+
+add_executable(first_paint_tests first_paint_test.cpp)
+target_link_libraries(first_paint_tests PRIVATE classroom Qt6::Test project_warnings)
+windows_qtest(first_paint_tests TIMEOUT 240 LABELS window)
+
+add_executable(chart_tests chart_test.cpp)
+target_link_libraries(chart_tests PRIVATE classroom Qt6::Test Qt6::PrintSupport project_warnings)
+add_dependencies(chart_tests chart_plugin)
+windows_qtest(chart_tests TIMEOUT 600 LABELS chart)
+
+add_executable(chart_keys_tests chart_keys_test.cpp)
+target_link_libraries(chart_keys_tests PRIVATE classroom Qt6::Test project_warnings)
+add_dependencies(chart_keys_tests chart_plugin)
+windows_qtest(chart_keys_tests TIMEOUT 240 LABELS chart)
+
+add_executable(chart_views_tests chart_views_test.cpp)
+target_link_libraries(chart_views_tests PRIVATE classroom Qt6::Test Qt6::PrintSupport project_warnings)
+add_dependencies(chart_views_tests chart_plugin)
+windows_qtest(chart_views_tests TIMEOUT 600 LABELS chart)
+
+add_executable(export_window_tests export_window_test.cpp)
+target_link_libraries(export_window_tests PRIVATE classroom Qt6::Test project_warnings)
+add_dependencies(export_window_tests chart_plugin)
+windows_qtest(export_window_tests TIMEOUT 240 LABELS export)
