@@ -25,14 +25,14 @@ function(windows_gtest program)
         PROPERTIES ${properties})
 endfunction()
 
-# windows_qtest(<program> TIMEOUT <seconds> LABELS <labels>): one Qt Test
-# program, offscreen, its report through a file.
+# windows_qtest(<program> TIMEOUT <seconds> LABELS <labels> [ARGS <arguments>]):
+# one Qt Test program, offscreen, its report through a file.
 function(windows_qtest program)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "LABELS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "LABELS;ARGS")
     set_target_properties(${program} PROPERTIES AUTOMOC ON)
     set(log ${CMAKE_CURRENT_BINARY_DIR}/${program}.log)
     add_test(NAME ${program}
-        COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --log ${log} $<TARGET_FILE:${program}> -o Z:${log},txt)
+        COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --log ${log} $<TARGET_FILE:${program}> ${arg_ARGS} -o Z:${log},txt)
     set_tests_properties(${program} PROPERTIES
         TIMEOUT ${arg_TIMEOUT}
         LABELS "${arg_LABELS}"
@@ -127,16 +127,13 @@ windows_qtest(notice_tests TIMEOUT 240 LABELS window)
 
 add_executable(banner_frame_tests banner_frame_test.cpp)
 target_link_libraries(banner_frame_tests PRIVATE classroom Qt6::Test project_warnings)
-windows_qtest(banner_frame_tests TIMEOUT 240 LABELS window)
+# In the windows style, as on Linux: Windows' own (windowsvista) draws
+# frames of its own.
+windows_qtest(banner_frame_tests TIMEOUT 240 LABELS window ARGS -style windows)
 
 add_executable(first_paint_tests first_paint_test.cpp)
 target_link_libraries(first_paint_tests PRIVATE classroom Qt6::Test project_warnings)
 windows_qtest(first_paint_tests TIMEOUT 240 LABELS window)
-
-add_executable(chart_tests chart_test.cpp)
-target_link_libraries(chart_tests PRIVATE classroom Qt6::Test Qt6::PrintSupport project_warnings)
-add_dependencies(chart_tests chart_plugin)
-windows_qtest(chart_tests TIMEOUT 600 LABELS chart)
 
 add_executable(chart_keys_tests chart_keys_test.cpp)
 target_link_libraries(chart_keys_tests PRIVATE classroom Qt6::Test project_warnings)

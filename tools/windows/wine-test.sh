@@ -36,6 +36,12 @@ mkdir -p "$cache"
     [[ -f $drive_e/.windows-serial ]] || echo 5a4e4845 >"$drive_e/.windows-serial"
     [[ -f $prefix/drive_c/.windows-serial ]] || echo 1c0de0c1 >"$prefix/drive_c/.windows-serial"
     [[ $(readlink "$prefix/dosdevices/e:" || true) == "$drive_e" ]] || ln -sfn "$drive_e" "$prefix/dosdevices/e:"
+    # Wine's display driver that needs no display: windows, their messages
+    # and timers work without an X server.
+    if ! grep -qs '^"Graphics"="null"' "$prefix/user.reg"; then
+        bash "$here/wine-run.sh" "$prefix" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+        WINEPREFIX=$prefix wineserver -w
+    fi
 } 9>"$prefix.lock"
 
 windows_path() {
@@ -46,6 +52,10 @@ windows_path() {
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export QT_PLUGIN_PATH=$(windows_path "$qt/plugins")
+# Qt's offscreen platform finds fonts only in a folder it is given: the
+# prefix's Chinese ones (wine-prefix.sh).
+export QT_QPA_FONTDIR='C:\windows\Fonts'
+
 export CHENGZHANG_OTHER_DRIVE=E:
 # No test needs a display: Qt's tests run offscreen, and wine opens none.
 unset DISPLAY WAYLAND_DISPLAY
