@@ -465,9 +465,6 @@ private slots:
     // the chart module is asked for anything.
     void stops_when_the_listing_fails()
     {
-#ifdef _WIN32
-        QSKIP("Windows has no device that refuses every write (/dev/full)");
-#else
         const int saved = ::dup(STDOUT_FILENO);
         const int full = ::open("/dev/full", O_WRONLY);
         QVERIFY(full >= 0);
@@ -481,7 +478,6 @@ private slots:
         ::close(saved);
         QVERIFY(!opened);
         QCOMPARE(report, QStringLiteral("zongcj: cannot write the listing to standard output: No space left on device\n"));
-#endif
     }
 
     void writes_the_listing_at_every_press()
