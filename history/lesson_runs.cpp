@@ -23,8 +23,8 @@ constexpr std::int64_t school_day_msecs = std::int64_t{12} * 60 * 60 * 1000;
 // system without locks) proves nothing, and the process is asked next.
 bool lock_held(const QString& record_path)
 {
-    const scores::FileDescriptor file(platform::open(platform::path_bytes(record_path).toStdString(),
-                                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const std::string name = platform::path_bytes(record_path).toStdString();
+    const scores::FileDescriptor file(platform::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)
         return false;
     return platform::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;

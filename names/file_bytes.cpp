@@ -19,7 +19,10 @@ namespace {
 // A file opened for reading; closed on every way out.
 class ReadFd {
 public:
-    explicit ReadFd(const QString& path) : fd_(platform::open(platform::path_bytes(path).toStdString(), O_RDONLY | O_CLOEXEC)) {}
+    // Through the file calls, whose Windows side opens the UTF-8 path by its
+    // wide form: the C library's narrow open would read it in the ANSI code page.
+    explicit ReadFd(const QString& path)
+        : fd_(platform::open(platform::path_bytes(path).toStdString(), O_RDONLY | O_CLOEXEC)) {}
     ~ReadFd()
     {
         if (fd_ >= 0)

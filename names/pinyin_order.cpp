@@ -1,5 +1,7 @@
 #include "pinyin_order.h"
 
+#include "chinese_sort_key.h"
+
 #include <QCollator>
 #include <QLocale>
 
@@ -88,14 +90,14 @@ void sort_by_pinyin(QStringList& names)
 {
     QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
     struct Keyed {
-        QCollatorSortKey read;
-        QCollatorSortKey written;
+        ChineseSortKey read;
+        ChineseSortKey written;
         QString name;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(names.size());
     for (const QString& name : names)
-        keyed.push_back({collator.sortKey(as_read(name)), collator.sortKey(name), name});
+        keyed.push_back({chinese_sort_key(collator, as_read(name)), chinese_sort_key(collator, name), name});
     // A stand-in reads like its surname but is another character: the
     // written name, then the exact text, keep the order total.
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {

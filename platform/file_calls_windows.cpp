@@ -78,6 +78,35 @@ int status_of(HANDLE handle, Stat& st)
     return 0;
 }
 
+bool is_folder(int fd)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    return GetFileInformationByHandle(handle_of(fd), &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Windows finds no path that runs through a file; POSIX says ENOTDIR, which
+// the program words as such: the nearest entry above that exists decides.
+int failed_on(const std::string& path)
+{
+    const DWORD error = GetLastError();
+    errno = errno_of(error);
+    if (error != ERROR_PATH_NOT_FOUND)
+        return -1;
+    for (std::string up = path;;) {
+        const std::size_t cut = up.find_last_of("/\\");
+        if (cut == std::string::npos || cut == 0)
+            break;
+        up.resize(cut);
+        const DWORD attributes = GetFileAttributesW(wide_path(up).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            continue;
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            errno = ENOTDIR;
+        break;
+    }
+    return -1;
+}
+
 } // namespace
 
 int open(const std::string& path, int flags, int)
@@ -87,7 +116,7 @@ int open(const std::string& path, int flags, int)
     const HANDLE handle = CreateFileW(wide.c_str(), access_of(flags), share_all, nullptr, disposition_of(flags),
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return failed();
+        return failed_on(path);
     const int crt_flags = _O_BINARY | ((flags & (O_WRONLY | O_RDWR)) ? 0 : _O_RDONLY);
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), crt_flags);
     if (fd < 0) {
@@ -103,7 +132,7 @@ int stat(const std::string& path, Stat& st)
     const HANDLE handle = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, share_all, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return failed();
+        return failed_on(path);
     const int result = status_of(handle, st);
     const int error = errno;
     CloseHandle(handle);
@@ -136,9 +165,16 @@ std::int64_t read(int fd, void* buffer, std::size_t size)
 {
     DWORD got = 0;
     const DWORD asked = size > 0x40000000 ? 0x40000000 : DWORD(size);
-    if (!ReadFile(handle_of(fd), buffer, asked, &got, nullptr))
-        return GetLastError() == ERROR_BROKEN_PIPE ? 0 : failed();
-    return got;
+    if (ReadFile(handle_of(fd), buffer, asked, &got, nullptr))
+        return got;
+    if (GetLastError() == ERROR_BROKEN_PIPE)
+        return 0;
+    // A folder opens as on Linux, and its read fails as there.
+    if (GetLastError() == ERROR_INVALID_FUNCTION && is_folder(fd)) {
+        errno = EISDIR;
+        return -1;
+    }
+    return failed();
 }
 
 std::int64_t write(int fd, const void* bytes, std::size_t size)

@@ -127,6 +127,9 @@ private slots:
     // module.
     void loads_the_workbook_library_only_to_export()
     {
+#ifdef _WIN32
+        QSKIP("the process's libraries are listed in /proc/self/maps on Linux only");
+#endif
         QWidget* chart = open_chart({});
         QVERIFY(!read_file(QStringLiteral("/proc/self/maps")).contains("libxlsxwriter"));
         QVERIFY(export_to(chart, out_.filePath(QStringLiteral("first.xlsx"))));
@@ -184,6 +187,9 @@ private slots:
 
     void offers_a_name_in_the_documents_folder()
     {
+#ifdef _WIN32
+        QSKIP("the documents folder of the XDG user folders is Linux's; Windows names its own");
+#endif
         QFETCH(QByteArray, user_dirs);
         QFETCH(QString, class_name);
         QFETCH(QString, folder);
@@ -273,8 +279,12 @@ private slots:
     // Permission bits stop everyone but root: run as nobody by CTest.
     void a_read_only_folder_is_refused()
     {
+#ifdef _WIN32
+        QSKIP("a folder's read-only attribute stops no writer on Windows");
+#else
         if (::geteuid() == 0)
             QSKIP("root ignores permission bits; export_window_tests_as_nobody runs this");
+#endif
         QTemporaryDir folder;
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
         QWidget* chart = open_chart({});

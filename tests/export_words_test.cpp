@@ -12,13 +12,19 @@
 
 namespace {
 
-const QString target = QStringLiteral("/home/teacher/Documents/grade3/scores.xlsx");
+// A teacher's documents folder as an absolute path of each system.
+#ifdef _WIN32
+const QString documents = QStringLiteral("C:/Users/teacher/Documents/grade3");
+#else
+const QString documents = QStringLiteral("/home/teacher/Documents/grade3");
+#endif
+const QString target = documents + QStringLiteral("/scores.xlsx");
 
 // The line without the target's path, its folder and its name, and without
 // "U 盘", which is how the teacher says a stick.
 QString latin_beyond_the_paths(QString line)
 {
-    line.remove(target).remove(QStringLiteral("/home/teacher/Documents/grade3")).remove(QStringLiteral("scores.xlsx"));
+    line.remove(target).remove(documents).remove(QStringLiteral("scores.xlsx"));
     line.remove(QStringLiteral("U 盘"));
     QString latin;
     for (const QChar c : line)

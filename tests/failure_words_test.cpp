@@ -3,6 +3,7 @@
 #include "capture.h"
 #include "class_error.h"
 #include "error.h"
+#include "error_numbers.h"
 #include "failure_words.h"
 #include "failures.h"
 #include "support.h"
@@ -11,11 +12,11 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <unistd.h>
 
 using namespace classroom;
 using scores::ScoreError;
@@ -261,12 +262,21 @@ struct Quoting {
     QStringList quoted;
 };
 
+#ifdef EHWPOISON
+constexpr int last_errno = EHWPOISON;
+#else
+// Windows' C library numbers fewer errors; the program numbers those it
+// lacks itself (error_numbers.h), beyond its own.
+constexpr int last_errno = std::max({EDQUOT, ESTALE, EHOSTDOWN, ENOTCONN, ETXTBSY, EHOSTUNREACH, ETIMEDOUT,
+                                     EOVERFLOW, ENODATA, EOPNOTSUPP, ENOLCK});
+#endif
+
 std::vector<Quoting> every_failure()
 {
     const QString folder = QDir::current().absolutePath();
     std::vector<Quoting> all;
     for (const Step step : scores::all_steps)
-        for (int errnum = 0; errnum <= EHWPOISON; ++errnum)
+        for (int errnum = 0; errnum <= last_errno; ++errnum)
             all.push_back({std::make_shared<ScoreError>(file_error(step, errnum)), {folder}});
     all.push_back({std::make_shared<ScoreError>(ScoreError("unknown code 0x41", 4).in_file("zsm1.pkl")), {folder}});
     all.push_back({std::make_shared<ScoreError>(ScoreError("stream ends inside a frame").in_file("zsm1.pkl")), {folder}});

@@ -145,6 +145,9 @@ private slots:
     // in full; once it is back, "关闭" saves into it.
     void a_removed_folder_that_is_back_takes_the_save()
     {
+#ifdef _WIN32
+        QSKIP("Windows removes no folder that a program stands in");
+#endif
         QVERIFY(QDir().mkdir(QStringLiteral("stick")));
         QVERIFY(QDir::setCurrent(QStringLiteral("stick")));
         remember_working_folder();

@@ -113,19 +113,32 @@ struct GeneratorRun {
     QString err;
 };
 
+// What the generator wrote, its lines ended as on Linux: Windows' C library
+// ends each with CR LF.
+QString lines_of(const QByteArray& bytes)
+{
+#ifdef _WIN32
+    return QString::fromUtf8(bytes).remove(u'\r');
+#else
+    return QString::fromUtf8(bytes);
+#endif
+}
+
 GeneratorRun run_generator(const QStringList& arguments)
 {
     QProcess generator;
     generator.start(ROSTER_GENERATOR, arguments);
     generator.waitForFinished(30000);
     return {generator.exitStatus() == QProcess::NormalExit ? generator.exitCode() : -1,
-            QString::fromUtf8(generator.readAllStandardOutput()), QString::fromUtf8(generator.readAllStandardError())};
+            lines_of(generator.readAllStandardOutput()), lines_of(generator.readAllStandardError())};
 }
 
 } // namespace
 
 TEST(Generator, WritesThePiecesInPinyinOrderOrTheFilesOrder)
 {
+    if (const std::string why = testing_support::without_pinyin_order(); !why.empty())
+        GTEST_SKIP() << why;
     testing_support::TempDir dir;
     const QString names = QString::fromStdString(dir.file("名单.txt"));
     const QString output = QString::fromStdString(dir.file("pieces.cpp"));

@@ -12,24 +12,22 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifndef _WIN32
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
-#include <unistd.h>
+#endif
 
 using namespace scores;
 using testing_support::bytes;
-using testing_support::date_back;
 using testing_support::Failure;
-using testing_support::failure_as;
 using testing_support::failure_of;
-using testing_support::access_acl_of;
 using testing_support::first_difference;
-using testing_support::inode_of;
 using testing_support::entries_of;
 using testing_support::numbered_table;
 using testing_support::read_all;
@@ -37,18 +35,37 @@ using testing_support::step_name;
 using testing_support::table;
 using testing_support::TempDir;
 using testing_support::write_all;
+#ifndef _WIN32
+using testing_support::access_acl_of;
+using testing_support::date_back;
+using testing_support::failure_as;
+using testing_support::inode_of;
+#endif
 
 namespace {
 
 const ScoreTable old_table = table({{U"旧", 1}, {U"old", 2}});
 const ScoreTable new_table = table({{U"新", 3}});
 
+// A new folder, of mode 0755 where the system has modes.
+int make_folder(const std::string& path)
+{
+#ifdef _WIN32
+    return ::mkdir(path.c_str());
+#else
+    return ::mkdir(path.c_str(), 0755);
+#endif
+}
+
+#ifndef _WIN32
 mode_t mode_of(const std::string& path)
 {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
     return st.st_mode;
 }
+
+#endif
 
 std::string error_of(const std::function<void()>& step)
 {
@@ -69,6 +86,7 @@ protected:
     const std::string path = dir.file("zsm1.pkl");
 };
 
+#ifndef _WIN32
 class ScoreFileAsNobody : public ScoreFile {
 protected:
     void SetUp() override
@@ -80,9 +98,13 @@ protected:
 
     static Failure as_nobody(const std::function<void()>& step) { return failure_as(65534, 65534, 022, step); }
 };
+#endif
 
 } // namespace
 
+// Links, FIFOs, permission bits, ACLs, second hard links, children and
+// other users, small disks of their own: Linux's own.
+#ifndef _WIN32
 TEST_F(ScoreFile, AbsentEntriesGiveNoTable)
 {
     EXPECT_FALSE(read_score_file(path).has_value());
@@ -90,6 +112,8 @@ TEST_F(ScoreFile, AbsentEntriesGiveNoTable)
     EXPECT_FALSE(read_score_file(path).has_value());
     EXPECT_FALSE(read_score_file(dir.file("no-folder/zsm1.pkl")).has_value());
 }
+
+#endif
 
 TEST_F(ScoreFile, WritesTheStreamAndReadsItBack)
 {
@@ -140,13 +164,14 @@ TEST_F(ScoreFile, NamesTheFileAndOffsetInReadErrors)
 
 TEST_F(ScoreFile, RefusesADirectoryOfThatName)
 {
-    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    ASSERT_EQ(make_folder(path), 0);
     EXPECT_EQ(error_of([&] { read_score_file(path); }), path + ": cannot read: Is a directory");
     EXPECT_EQ(error_of([&] { write_score_file(old_table, path); }), path + ": cannot write: Is a directory");
     expect_failure(failure_of([&] { read_score_file(path); }), Step::open, EISDIR);
     expect_failure(failure_of([&] { write_score_file(old_table, path); }), Step::check_target, EISDIR);
 }
 
+#ifndef _WIN32
 TEST_F(ScoreFile, RefusesAFifoAtOnceInsteadOfBlocking)
 {
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
@@ -258,10 +283,12 @@ TEST_F(ScoreFile, CreatesTheTargetOfADanglingLink)
     EXPECT_EQ(read_score_file(dir.file("target.pkl")), new_table);
 }
 
+#endif
+
 TEST_F(ScoreFile, RefusesWhenTheFolderIsGone)
 {
     const std::string gone = dir.file("gone");
-    ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
+    ASSERT_EQ(make_folder(gone), 0);
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
     const Failure failure = failure_of([&] { write_score_file(old_table, gone + "/zsm1.pkl"); });
     EXPECT_NE(failure.text.find("cannot create a new file beside it: No such file or directory"),
@@ -269,6 +296,7 @@ TEST_F(ScoreFile, RefusesWhenTheFolderIsGone)
     expect_failure(failure, Step::create, ENOENT);
 }
 
+#ifndef _WIN32
 // A save run in a working folder that is removed first: refused at the
 // creation of its new file, whatever file system holds `parent`.
 void expect_refused_in_a_removed_working_folder(const std::string& parent)
@@ -389,6 +417,8 @@ TEST_F(ScoreFile, InPlaceWaitsForAnotherProgramsLock)
     }
 }
 
+#endif
+
 TEST(SavingName, HasOneStrictForm)
 {
     const std::string name = saving_name("zsm1.pkl");
@@ -433,6 +463,7 @@ TEST(SavingName, FitsInTheLongestName)
     }
 }
 
+#ifndef _WIN32
 // Only files of the saving name's exact form, owned by this user, left
 // unlocked and untouched for minutes are taken; a teacher's own files of
 // similar names, a running save's file and anything else stay.
@@ -578,3 +609,4 @@ TEST_F(ScoreFileAsNobody, RemovesAStaleSaveThatItMayOnlyWrite)
     EXPECT_FALSE(failure.failed) << failure;
     EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"zsm1.pkl"});
 }
+#endif

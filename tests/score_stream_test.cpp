@@ -88,7 +88,7 @@ TEST(ScoreStreamWriter, ChoosesTheScoreItemByValue)
         {2147483647, "4a ff ff ff 7f"},
         {mpz_class("2147483648"), "8a 05 00 00 00 80 00"},
         {-1, "4a ff ff ff ff"},
-        {-2147483648L, "4a 00 00 00 80"},
+        {mpz_class("-2147483648"), "4a 00 00 00 80"},
         {mpz_class("-2147483649"), "8a 05 ff ff ff 7f ff"},
         {-power_of_two(39), "8a 05 00 00 00 00 80"},
         {power_of_two(63), "8a 09 00 00 00 00 00 00 00 80 00"},

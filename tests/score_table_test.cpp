@@ -69,13 +69,26 @@ TEST(ScoreTable, FindsNamesInAMillionEntryTable)
 std::string hash_in_a_new_process()
 {
     // The variable unset: it would give every process the same hash key.
+#ifdef _WIN32
+    _putenv_s("QT_HASH_SEED", "");
+    std::FILE* out = ::_popen("\"" PRINT_NAME_HASH_PROGRAM "\"", "rb");
+#else
     std::FILE* out = ::popen("env -u QT_HASH_SEED " PRINT_NAME_HASH_PROGRAM, "r");
+#endif
     if (!out)
         return "";
     char line[64] = {};
     const bool read = std::fgets(line, sizeof line, out) != nullptr;
+#ifdef _WIN32
+    ::_pclose(out);
+    // The child's text mode ends its line with CR LF.
+    std::string text = read ? line : "";
+    std::erase(text, '\r');
+    return text;
+#else
     ::pclose(out);
     return read ? line : "";
+#endif
 }
 
 // A file of names made to collide under one process's hash does not

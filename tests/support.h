@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -54,6 +56,7 @@ std::ostream& operator<<(std::ostream& out, const Failure& failure);
 
 Failure failure_of(const std::function<void()>& step);
 
+#ifndef _WIN32
 // Runs `step` in a child process, which may change the process's
 // state (working directory, user) without touching the test's.
 Failure failure_in_child(const std::function<void()>& step);
@@ -62,8 +65,9 @@ Failure failure_in_child(const std::function<void()>& step);
 // with the file creation mask `mask`. Permission bits do not stop root, so
 // these cases need users without privileges; the caller must be root.
 Failure failure_as(uid_t uid, gid_t gid, mode_t mask, const std::function<void()>& step);
+#endif
 
-// A fresh folder under /tmp, removed with its content at the end.
+// A fresh folder under /tmp (Windows: the user's temporary folder), removed with its content at the end.
 class TempDir {
 public:
     TempDir();
@@ -83,11 +87,22 @@ std::vector<std::string> entries_of(const std::string& folder);
 // Sets an entry's (not a link's target's) times `minutes` into the past.
 void date_back(const std::string& path, int minutes);
 
-// An entry's inode, following links.
+// An entry's inode (Windows: its file index), following links.
+#ifdef _WIN32
+std::uint64_t inode_of(const std::string& path);
+#else
 ino_t inode_of(const std::string& path);
+#endif
 
+#ifndef _WIN32
 // The bytes of a file's access ACL; empty where it has none.
 std::string access_acl_of(const std::string& path);
+#endif
+
+// Why this system's Chinese collation cannot give the program's pinyin
+// order, or "" where it can: wine's orders Latin names before Han ones and
+// some characters of one reading otherwise than ICU (Linux) does.
+std::string without_pinyin_order();
 
 std::string read_all(const std::string& path);
 void write_all(const std::string& path, std::string_view content);

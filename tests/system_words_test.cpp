@@ -4,6 +4,7 @@
 // for every errno the program's file steps can meet.
 #include "class_error.h"
 #include "error.h"
+#include "error_numbers.h"
 #include "export_words.h"
 #include "failure_words.h"
 #include "system_words.h"
@@ -28,10 +29,18 @@ bool falls_back(const QString& words)
     return words.contains(QStringLiteral("错误号")) || words.contains(QStringLiteral("意外"));
 }
 
+#ifdef _WIN32
+// A path from the root takes the drive of the working folder there, where
+// the words make it absolute.
+const QString paths = QStringLiteral("([A-Z]:)?/srv/课[^（）：，。\\s]*");
+#else
+const QString paths = QStringLiteral("/srv/课[^（）：，。\\s]*");
+#endif
+
 // No English beyond the paths (all under /srv/课) and the file names.
 bool has_latin(QString words)
 {
-    words.remove(QRegularExpression(QStringLiteral("/srv/课[^（）：，。\\s]*"))).remove(QStringLiteral("U 盘"));
+    words.remove(QRegularExpression(paths)).remove(QStringLiteral("U 盘"));
     words.remove(QStringLiteral("zsm1.pkl")).remove(QStringLiteral("成绩.xlsx")).remove(QStringLiteral("? : *"));
     return words.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
 }

@@ -20,6 +20,8 @@ public:
     {
         static const QHash<QByteArray, QString> words{
             {"Folder", QStringLiteral("文件夹")},
+            // Qt's word on Windows, as Explorer says it.
+            {"File Folder", QStringLiteral("文件夹")},
             {"Drive", QStringLiteral("驱动器")},
             {"Shortcut", QStringLiteral("快捷方式")},
             {"Unknown", QStringLiteral("未知")},

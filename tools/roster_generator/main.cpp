@@ -10,6 +10,12 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 using namespace roster_generation;
 using names::class_fault;
 using names::school_fault;
@@ -30,22 +36,45 @@ void say(FILE* stream, const QString& line)
     std::fputs((line + u'\n').toUtf8().constData(), stream);
 }
 
-// Arguments come from the build as UTF-8, whatever the locale.
-bool parse(int argc, char** argv, Options& options)
+#ifdef _WIN32
+// Windows gives the narrow arguments in its ANSI code page: the wide
+// command line keeps every character of a path.
+QStringList argument_texts(int, char**)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray option = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (option == "--keep-order")
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    QStringList texts;
+    for (int i = 0; wide && i < count; ++i)
+        texts << QString::fromWCharArray(wide[i]);
+    LocalFree(wide);
+    return texts;
+}
+#else
+// Arguments come from the build as UTF-8, whatever the locale.
+QStringList argument_texts(int argc, char** argv)
+{
+    QStringList texts;
+    for (int i = 0; i < argc; ++i)
+        texts << QString::fromUtf8(argv[i]);
+    return texts;
+}
+#endif
+
+bool parse(const QStringList& arguments, Options& options)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& option = arguments[i];
+        const bool has_value = i + 1 < arguments.size();
+        if (option == u"--keep-order")
             options.keep_order = true;
-        else if (option == "--names" && has_value)
-            options.names = QString::fromUtf8(argv[++i]);
-        else if (option == "--output" && has_value)
-            options.output = QString::fromUtf8(argv[++i]);
-        else if (option == "--school" && has_value)
-            options.school = QString::fromUtf8(argv[++i]);
-        else if (option == "--class" && has_value) {
-            options.class_name = QString::fromUtf8(argv[++i]);
+        else if (option == u"--names" && has_value)
+            options.names = arguments[++i];
+        else if (option == u"--output" && has_value)
+            options.output = arguments[++i];
+        else if (option == u"--school" && has_value)
+            options.school = arguments[++i];
+        else if (option == u"--class" && has_value) {
+            options.class_name = arguments[++i];
             options.class_given = true;
         } else
             return false;
@@ -83,7 +112,7 @@ bool write_if_changed(const QString& path, const QByteArray& content)
 int main(int argc, char** argv)
 {
     Options options;
-    if (!parse(argc, argv, options)) {
+    if (!parse(argument_texts(argc, argv), options)) {
         say(stderr, QStringLiteral("usage: roster_generator --names FILE --output FILE.cpp "
                                    "[--school NAME] [--class NAME] [--keep-order]"));
         return 2;

@@ -31,10 +31,13 @@ cmake --build "$host_build" --target roster_generator -j "$jobs" >&2
 
 # The program's folder holds everything: the programs at its top (the
 # install's bin is "."), the modules and the .xls helper in lib/chengzhang.
+# The tests are built too (CHENGZHANG_WINDOWS_TESTS=OFF leaves them out);
+# CTest runs them under wine through wine-test.sh (tools/windows/check.sh).
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw.cmake" -DCMAKE_INSTALL_BINDIR=. \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_PREFIX_PATH="$prefixes" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCHENGZHANG_ROSTER_GENERATOR="$host_build/tools/roster_generator/roster_generator" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="/bin/bash;$here/wine-test.sh" \
     -DCHENGZHANG_WERROR=ON -DCHENGZHANG_TESTS=${CHENGZHANG_WINDOWS_TESTS:-ON} -DCHENGZHANG_BENCH=OFF >&2
 cmake --build "$build" -j "$jobs" >&2
 bash "$here/stage.sh" "$build" "$qt_prefix" "$build/stage"
