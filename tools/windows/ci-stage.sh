@@ -25,7 +25,8 @@ if ! bash "$here/toolchain.sh" --cached; then
     echo "Windows stage: building the toolchain (about $((needed / 60 - 10)) minutes on $cores cores)"
 fi
 start=$SECONDS
-build=$(bash "$here/build.sh")
+bash "$here/check.sh"
+build=${CHENGZHANG_WINDOWS_BUILD:-$root/build-windows}
 bash "$here/check-installer.sh" "$build/stage"
 bash "$here/check-lesson.sh" "$build/stage" "$root/build/bin/chengzhang" "$build/screenshots"
 echo "Windows stage passed in $((SECONDS - start)) s; screenshots in $build/screenshots"
