@@ -59,10 +59,17 @@ export QT_QPA_FONTDIR='C:\windows\Fonts'
 export CHENGZHANG_OTHER_DRIVE=E:
 # No test needs a display: Qt's tests run offscreen, and wine opens none.
 unset DISPLAY WAYLAND_DISPLAY
-if [[ -z $log ]]; then
-    exec bash "$here/wine-run.sh" "$prefix" "$@"
-fi
+# Wine's own background programs (services, devices), which the first
+# program of a session starts, keep that program's output open long after
+# it has ended: CTest would wait on them. The output goes through files.
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
 status=0
-bash "$here/wine-run.sh" "$prefix" "$@" || status=$?
-cat "$log" 2>/dev/null || echo "没有测试报告：$log" >&2
+bash "$here/wine-run.sh" "$prefix" "$@" >"$out" 2>"$err" </dev/null || status=$?
+cat "$out"
+cat "$err" >&2
+if [[ -n $log ]]; then
+    cat "$log" 2>/dev/null || echo "没有测试报告：$log" >&2
+fi
 exit "$status"
