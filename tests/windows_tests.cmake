@@ -53,6 +53,7 @@ add_executable(print_name_hash print_name_hash.cpp)
 target_link_libraries(print_name_hash PRIVATE scores project_warnings)
 
 add_executable(scores_tests
+    lesson_save_test.cpp
     listing_test.cpp
     merge_test.cpp
     points_text_test.cpp
