@@ -8,21 +8,16 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 find_package(Qt6 REQUIRED COMPONENTS Test PrintSupport)
 
-# A path of the build computer as the tests under wine open it: wine's
+# Paths of the build computer reach the tests under wine as Z:/...: wine's
 # drive Z: is the build computer's root.
-set(windows_source_dir "Z:${CMAKE_CURRENT_SOURCE_DIR}")
 
-# windows_gtest(<program> TIMEOUT <seconds> LABELS <labels> [ENVIRONMENT <list>])
+# windows_gtest(<program> TIMEOUT <seconds> LABELS <labels>): one test a case.
 function(windows_gtest program)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "LABELS;ENVIRONMENT")
-    set(properties TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}")
-    if(arg_ENVIRONMENT)
-        list(APPEND properties ENVIRONMENT "${arg_ENVIRONMENT}")
-    endif()
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "LABELS")
     gtest_discover_tests(${program}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
-        PROPERTIES ${properties})
+        PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}")
 endfunction()
 
 # windows_qtest(<program> TIMEOUT <seconds> LABELS <labels> [ARGS <arguments>]):
@@ -41,7 +36,6 @@ endfunction()
 
 # The tests find Qt's libraries where they were built (wine-test.sh), its
 # plugins beside them, and its Chinese texts where Debian keeps them.
-get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 file(WRITE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/qt.conf
     "[Paths]\nPrefix = Z:${QT6_INSTALL_PREFIX}\nTranslations = Z:/usr/share/qt6/translations\n")
 
