@@ -12,5 +12,6 @@ export LC_ALL=C.UTF-8
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 jobs=${CHENGZHANG_JOBS:-$(nproc)}
 build=$(CHENGZHANG_JOBS=$jobs CHENGZHANG_WINDOWS_TESTS=ON bash "$here/build.sh")
-export CHENGZHANG_WINDOWS_PREFIX="$(bash "$here/toolchain.sh" --where)"
+CHENGZHANG_WINDOWS_PREFIX=$(bash "$here/toolchain.sh" --where)
+export CHENGZHANG_WINDOWS_PREFIX
 exec ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout "${CHENGZHANG_TEST_TIMEOUT:-600}" "$@"

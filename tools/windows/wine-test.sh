@@ -50,8 +50,9 @@ windows_path() {
 }
 
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
-export QT_PLUGIN_PATH=$(windows_path "$qt/plugins")
+WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+QT_PLUGIN_PATH=$(windows_path "$qt/plugins")
+export WINEPATH QT_PLUGIN_PATH
 # Qt's offscreen platform finds fonts only in a folder it is given: the
 # prefix's Chinese ones (wine-prefix.sh).
 export QT_QPA_FONTDIR='C:\windows\Fonts'
