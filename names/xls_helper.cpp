@@ -17,6 +17,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 using names::xls_answer::Cause;
@@ -213,6 +218,10 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::limit_this_process(memory_most, cpu_seconds);
+#ifdef _WIN32
+    // The answer is bytes: Windows' text mode would put a CR before each LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     std::fwrite(names::xls_answer::magic.data(), 1, names::xls_answer::magic.size(), stdout);

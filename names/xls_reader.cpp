@@ -1,5 +1,7 @@
 #include "xls_reader.h"
 
+#include "running_program.h"
+
 #include "file_bytes.h"
 #include "helper_run.h"
 #include "system_words.h"
@@ -205,7 +207,7 @@ QString helper_fault(const HelperRun& run)
 
 QString default_xls_helper()
 {
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString program = running_program();
     return QDir::cleanPath(QFileInfo(program).path() + QStringLiteral("/" CHENGZHANG_XLS_HELPER_FROM_PROGRAM "/")
                            + QLatin1StringView(xls_answer::helper_name.data(), qsizetype(xls_answer::helper_name.size())));
 }

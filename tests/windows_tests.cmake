@@ -84,6 +84,17 @@ add_executable(names_columns_tests names_columns_test.cpp)
 target_link_libraries(names_columns_tests PRIVATE names test_support GTest::gtest_main project_warnings)
 windows_gtest(names_columns_tests TIMEOUT 240 LABELS names)
 
+# The names reader on spreadsheets (.xlsx through libzip, .xls through its
+# helper program): workbooks built with libzip.
+add_library(names_test_support STATIC qstring_print.cpp xlsx_parts.cpp)
+target_include_directories(names_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(names_test_support PUBLIC names test_support PkgConfig::LIBZIP GTest::gtest PRIVATE project_warnings)
+target_compile_definitions(names_test_support PUBLIC NAMES_FIXTURES="Z:${CMAKE_CURRENT_SOURCE_DIR}/names")
+add_executable(names_reader_tests names_reader_test.cpp names_xls_test.cpp names_xlsx_test.cpp)
+target_link_libraries(names_reader_tests PRIVATE names_test_support GTest::gtest_main project_warnings)
+add_dependencies(names_reader_tests xls_reader_helper)
+windows_gtest(names_reader_tests TIMEOUT 240 LABELS names)
+
 add_executable(roster_generator_tests roster_generator_test.cpp)
 target_link_libraries(roster_generator_tests PRIVATE roster_generation test_support GTest::gtest_main project_warnings)
 target_compile_definitions(roster_generator_tests PRIVATE ROSTER_GENERATOR="Z:$<TARGET_FILE:roster_generator>")
