@@ -1,6 +1,7 @@
 #include "xls_reader.h"
 
-#include "known_folders.h"
+#include "running_program.h"
+
 #include "file_bytes.h"
 #include "helper_run.h"
 #include "system_words.h"
@@ -206,16 +207,9 @@ QString helper_fault(const HelperRun& run)
 
 QString default_xls_helper()
 {
-#ifdef _WIN32
-    const QString folder = QString::fromStdString(platform::program_folder());
-    const QString suffix = QStringLiteral(".exe");
-#else
-    const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
-    const QString suffix;
-#endif
-    return QDir::cleanPath(folder + QStringLiteral("/" CHENGZHANG_XLS_HELPER_FROM_PROGRAM "/") +
-                           QLatin1StringView(xls_answer::helper_name.data(), qsizetype(xls_answer::helper_name.size())) +
-                           suffix);
+    const QString program = running_program();
+    return QDir::cleanPath(QFileInfo(program).path() + QStringLiteral("/" CHENGZHANG_XLS_HELPER_FROM_PROGRAM "/")
+                           + QLatin1StringView(xls_answer::helper_name.data(), qsizetype(xls_answer::helper_name.size())));
 }
 
 SheetRead read_xls_file(const QString& path)

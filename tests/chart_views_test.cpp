@@ -509,6 +509,9 @@ private slots:
         bool done = false;
         QMetaObject::invokeMethod(chart, "print_to", Q_RETURN_ARG(bool, done), Q_ARG(QPrinter*, &printer));
         QVERIFY(done);
+#ifdef _WIN32
+        QSKIP("the PDF is read back by pdftotext and pdfimages, Linux programs that wine does not start");
+#endif
         const QString text = run("pdftotext", {"-enc", "UTF-8", pdf, "-"});
         QVERIFY2(text.contains(printed), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("打印日期：")), qPrintable(text));

@@ -2,6 +2,7 @@
 // another copy saved since start-up gets this lesson's points added, a file
 // start-up read is saved over without being read again, and one whose
 // bytes are still those start-up read is no change, whatever a stat says.
+#include "file_calls.h"
 #include "lesson_save.h"
 #include "score_stream.h"
 #include "support.h"
@@ -14,6 +15,12 @@
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "wide_text.h"
+#endif
 
 using scores::LessonSaved;
 using scores::load_score_file;
@@ -56,28 +63,53 @@ void expect_failure(const Failure& failure, Step step, int errnum)
     EXPECT_EQ(failure.errnum, errnum) << failure;
 }
 
-struct stat stat_of(const std::string& path)
+platform::Stat stat_of(const std::string& path)
 {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    platform::Stat st {};
+    EXPECT_EQ(platform::stat(path, st), 0) << path;
     return st;
 }
 
+#ifdef _WIN32
+// Windows keeps a file's times in steps of 100 ns.
+void set_modified(const std::string& path, const timespec& when)
+{
+    constexpr std::uint64_t ticks_1601_to_1970 = 116444736000000000ULL;
+    const std::uint64_t ticks =
+        std::uint64_t(when.tv_sec) * 10000000 + std::uint64_t(when.tv_nsec) / 100 + ticks_1601_to_1970;
+    const FILETIME time{DWORD(ticks & 0xffffffffU), DWORD(ticks >> 32)};
+    const HANDLE file = CreateFileW(platform::wide_path(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const bool set = SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+    ASSERT_TRUE(set);
+}
+#else
 void set_modified(const std::string& path, const timespec& when)
 {
     const timespec times[2] = {{0, UTIME_OMIT}, when};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
+#endif
 
 // Writes the stream of `t` over the file's bytes, keeping its inode.
 void write_in_place(const std::string& path, const ScoreTable& t)
 {
     const std::string bytes = scores::encode_score_stream(t);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+    const int fd = platform::open(path, O_WRONLY | O_TRUNC);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    ::close(fd);
+    ASSERT_EQ(platform::write(fd, bytes.data(), bytes.size()), std::int64_t(bytes.size()));
+    platform::close(fd);
 }
+
+#ifdef _WIN32
+// Windows locks the folder through a hidden file in it.
+const std::vector<std::string> saved_entries = {".chengzhang-lock", "zsm1.pkl"};
+#else
+const std::vector<std::string> saved_entries = {"zsm1.pkl"};
+#endif
 
 class LessonSave : public ::testing::Test {
 protected:
@@ -145,7 +177,7 @@ const Change changes[] = {
          const timespec modified = stat_of(path).st_mtim;
          scores::write_score_file(other, path + ".other");
          set_modified(path + ".other", modified);
-         ASSERT_EQ(::rename((path + ".other").c_str(), path.c_str()), 0);
+         ASSERT_EQ(platform::rename(path + ".other", path), 0);
      }},
     {"written in place to another size, same time",
      [](const std::string& path, const ScoreTable& other) {
@@ -209,7 +241,7 @@ const SameBytes same_bytes[] = {
     {"copied back over itself: another inode and time",
      [](const std::string& path, SeenFile&) {
          write_all(path + ".copy", testing_support::read_all(path));
-         ASSERT_EQ(::rename((path + ".copy").c_str(), path.c_str()), 0);
+         ASSERT_EQ(platform::rename(path + ".copy", path), 0);
      }},
     {"rewritten in place with the same bytes, a later time",
      [](const std::string& path, SeenFile&) {
@@ -246,7 +278,7 @@ TEST_F(LessonSave, SavesTheWindowsTableWhereTheFileIsGone)
     scores::write_score_file(table({{U"a", 1}, {U"b", 2}}), path);
     Copy window(path);
     window.give(U"a", 4);
-    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(platform::unlink(path), 0);
     EXPECT_FALSE(window.save(path).combined);
     EXPECT_EQ(read_score_file(path), table({{U"a", 5}, {U"b", 2}}));
 }
@@ -267,7 +299,7 @@ TEST_F(LessonSave, TwoCopiesSavingInTurnLoseNothing)
     first.give(U"a", 1);
     EXPECT_TRUE(first.save(path).combined);
     EXPECT_EQ(read_score_file(path), table({{U"a", 18}, {U"b", 3}}));
-    EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"zsm1.pkl"}));
+    EXPECT_EQ(entries_of(dir.path()), saved_entries);
 }
 
 // A copy's own save is what its next save compares with.
@@ -292,6 +324,8 @@ TEST_F(LessonSave, RefusesToSaveOverAChangedFileItCannotRead)
     EXPECT_EQ(testing_support::read_all(path), "not a score file");
 }
 
+// Links and other users: Linux's own.
+#ifndef _WIN32
 // zsm1.pkl a link onto a stick that is not plugged in: start-up begins
 // with no file, "关闭" fails naming the file on the stick, and once the
 // stick is back the save adds this lesson to the stick's file.
@@ -360,3 +394,4 @@ TEST_F(LessonSave, StartUpFailsBehindAFolderItMayNotEnter)
         testing_support::failure_as(65534, 65534, 022, [&] { load_score_file(locked + "/zsm1.pkl"); });
     expect_failure(failure, Step::examine, EACCES);
 }
+#endif

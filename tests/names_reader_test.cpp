@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,17 @@ struct Expected {
     QStringList notes;
     QStringList faults;
 };
+
+// A new folder of mode 0700, by its wide name on Windows.
+int make_folder(const std::string& path)
+{
+#ifdef _WIN32
+    std::error_code error;
+    return std::filesystem::create_directory(std::filesystem::path(std::u8string(path.begin(), path.end())), error) ? 0 : -1;
+#else
+    return ::mkdir(path.c_str(), 0700);
+#endif
+}
 
 void expect_read(const NamesRead& read, const Expected& expected)
 {
@@ -144,6 +156,8 @@ TEST(NamesFromSpreadsheets, ReadCsvInItsEncodingsSeparatorsAndQuotes)
     }
 }
 
+// Hostile files, read in a child whose peak memory Linux reports.
+#ifndef _WIN32
 namespace {
 
 using names_testing::Parts;
@@ -294,6 +308,8 @@ TEST(HostileNamesFiles, BrokenXlsFilesAreFaults)
     }
 }
 
+#endif
+
 TEST(NamesFromSpreadsheets, TakeTheOtherSpreadsheetUnderAWrongSuffix)
 {
     TempDir dir;
@@ -307,7 +323,7 @@ TEST(NamesFromSpreadsheets, TakeTheOtherSpreadsheetUnderAWrongSuffix)
               QStringList{"无.xls: 无法读取名单文件：文件或文件夹不存在"});
     // A folder opens for reading; the libraries must not be given it.
     for (const char* folder : {"夹.xlsx", "夹.xls"}) {
-        ASSERT_EQ(::mkdir(dir.file(folder).c_str(), 0700), 0);
+        ASSERT_EQ(make_folder(dir.file(folder)), 0);
         EXPECT_EQ(read_names_file(QString::fromStdString(dir.file(folder)), false, folder).faults,
                   QStringList{QString::fromUtf8(folder) + ": 无法读取名单文件：这是一个文件夹，不是文件"});
     }

@@ -184,8 +184,6 @@ TEST(NamesText, ReportsAFileItCannotReadOrTooLarge)
 
 TEST(PinyinOrder, ReadsSurnamesAsSurnames)
 {
-    if (const std::string why = testing_support::without_pinyin_order(); !why.empty())
-        GTEST_SKIP() << why;
     const QStringList cases[] = {
         {"杨帆", "曾强", "张伟"},
         {"丁一", "单田", "沈阳"},

@@ -150,6 +150,7 @@ std::string long_name(std::size_t length)
     return text;
 }
 
+#ifndef _WIN32
 // The header 姓名, then `rows` rows that each use the one shared string.
 names_testing::Parts one_string_in_rows(const std::string& text, int rows)
 {
@@ -160,9 +161,12 @@ names_testing::Parts one_string_in_rows(const std::string& text, int rows)
     }
     return names_testing::workbook_with(sheet + sheet_tail, strings_head + "<si><t>" + text + "</t></si></sst>");
 }
+#endif
 
 } // namespace
 
+// Read in a child whose peak memory Linux reports.
+#ifndef _WIN32
 // A file of a few kilobytes can use one shared string of megabytes in
 // thousands of cells: every use counts against the text a table may hold,
 // and a fault says how long a cell is rather than quoting it.
@@ -192,6 +196,7 @@ TEST(NamesFromWorkbooks, CountAStringAtEveryUseInBoundedMemory)
         EXPECT_LT(run.peak_kib - own, names_testing::memory_bound_kib) << run.peak_kib << " KiB against " << own;
     }
 }
+#endif
 
 // Faults and notes quote at most 32 characters of a cell, and a name too
 // long to be one is said to be that first, whatever else is wrong with it.

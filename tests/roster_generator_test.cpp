@@ -137,8 +137,6 @@ GeneratorRun run_generator(const QStringList& arguments)
 
 TEST(Generator, WritesThePiecesInPinyinOrderOrTheFilesOrder)
 {
-    if (const std::string why = testing_support::without_pinyin_order(); !why.empty())
-        GTEST_SKIP() << why;
     testing_support::TempDir dir;
     const QString names = QString::fromStdString(dir.file("名单.txt"));
     const QString output = QString::fromStdString(dir.file("pieces.cpp"));

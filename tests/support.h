@@ -67,7 +67,8 @@ Failure failure_in_child(const std::function<void()>& step);
 Failure failure_as(uid_t uid, gid_t gid, mode_t mask, const std::function<void()>& step);
 #endif
 
-// A fresh folder under /tmp (Windows: the user's temporary folder), removed with its content at the end.
+// A fresh folder under /tmp (on Windows in the user's temporary folder),
+// removed with its content at the end.
 class TempDir {
 public:
     TempDir();
@@ -98,11 +99,6 @@ ino_t inode_of(const std::string& path);
 // The bytes of a file's access ACL; empty where it has none.
 std::string access_acl_of(const std::string& path);
 #endif
-
-// Why this system's Chinese collation cannot give the program's pinyin
-// order, or "" where it can: wine's orders Latin names before Han ones and
-// some characters of one reading otherwise than ICU (Linux) does.
-std::string without_pinyin_order();
 
 std::string read_all(const std::string& path);
 void write_all(const std::string& path, std::string_view content);

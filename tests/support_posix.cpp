@@ -126,9 +126,4 @@ std::string access_acl_of(const std::string& path)
     return size < 0 ? std::string() : std::string(acl, std::size_t(size));
 }
 
-std::string without_pinyin_order()
-{
-    return "";
-}
-
 } // namespace testing_support

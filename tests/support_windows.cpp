@@ -84,13 +84,4 @@ std::uint64_t inode_of(const std::string& path)
     return (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
 }
 
-std::string without_pinyin_order()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    if (ntdll && GetProcAddress(ntdll, "wine_get_version"))
-        return "wine's Chinese collation orders Latin names before Han ones and some characters of one reading "
-               "otherwise than ICU: the pinyin order is checked on Linux";
-    return "";
-}
-
 } // namespace testing_support

@@ -8,21 +8,16 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 find_package(Qt6 REQUIRED COMPONENTS Test PrintSupport)
 
-# A path of the build computer as the tests under wine open it: wine's
+# Paths of the build computer reach the tests under wine as Z:/...: wine's
 # drive Z: is the build computer's root.
-set(windows_source_dir "Z:${CMAKE_CURRENT_SOURCE_DIR}")
 
-# windows_gtest(<program> TIMEOUT <seconds> LABELS <labels> [ENVIRONMENT <list>])
+# windows_gtest(<program> TIMEOUT <seconds> LABELS <labels>): one test a case.
 function(windows_gtest program)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "LABELS;ENVIRONMENT")
-    set(properties TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}")
-    if(arg_ENVIRONMENT)
-        list(APPEND properties ENVIRONMENT "${arg_ENVIRONMENT}")
-    endif()
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "LABELS")
     gtest_discover_tests(${program}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
-        PROPERTIES ${properties})
+        PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}")
 endfunction()
 
 # windows_qtest(<program> TIMEOUT <seconds> LABELS <labels> [ARGS <arguments>]):
@@ -41,7 +36,6 @@ endfunction()
 
 # The tests find Qt's libraries where they were built (wine-test.sh), its
 # plugins beside them, and its Chinese texts where Debian keeps them.
-get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 file(WRITE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/qt.conf
     "[Paths]\nPrefix = Z:${QT6_INSTALL_PREFIX}\nTranslations = Z:/usr/share/qt6/translations\n")
 
@@ -53,6 +47,7 @@ add_executable(print_name_hash print_name_hash.cpp)
 target_link_libraries(print_name_hash PRIVATE scores project_warnings)
 
 add_executable(scores_tests
+    lesson_save_test.cpp
     listing_test.cpp
     merge_test.cpp
     points_text_test.cpp
@@ -88,6 +83,17 @@ windows_gtest(names_encoding_tests TIMEOUT 240 LABELS names)
 add_executable(names_columns_tests names_columns_test.cpp)
 target_link_libraries(names_columns_tests PRIVATE names test_support GTest::gtest_main project_warnings)
 windows_gtest(names_columns_tests TIMEOUT 240 LABELS names)
+
+# The names reader on spreadsheets (.xlsx through libzip, .xls through its
+# helper program): workbooks built with libzip.
+add_library(names_test_support STATIC qstring_print.cpp xlsx_parts.cpp)
+target_include_directories(names_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(names_test_support PUBLIC names test_support PkgConfig::LIBZIP GTest::gtest PRIVATE project_warnings)
+target_compile_definitions(names_test_support PUBLIC NAMES_FIXTURES="Z:${CMAKE_CURRENT_SOURCE_DIR}/names")
+add_executable(names_reader_tests names_reader_test.cpp names_xls_test.cpp names_xlsx_test.cpp)
+target_link_libraries(names_reader_tests PRIVATE names_test_support GTest::gtest_main project_warnings)
+add_dependencies(names_reader_tests xls_reader_helper)
+windows_gtest(names_reader_tests TIMEOUT 240 LABELS names)
 
 add_executable(roster_generator_tests roster_generator_test.cpp)
 target_link_libraries(roster_generator_tests PRIVATE roster_generation test_support GTest::gtest_main project_warnings)

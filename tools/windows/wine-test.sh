@@ -50,8 +50,9 @@ windows_path() {
 }
 
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
-export QT_PLUGIN_PATH=$(windows_path "$qt/plugins")
+WINEPATH="$(windows_path "$qt/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+QT_PLUGIN_PATH=$(windows_path "$qt/plugins")
+export WINEPATH QT_PLUGIN_PATH
 # Qt's offscreen platform finds fonts only in a folder it is given: the
 # prefix's Chinese ones (wine-prefix.sh).
 export QT_QPA_FONTDIR='C:\windows\Fonts'
@@ -59,10 +60,17 @@ export QT_QPA_FONTDIR='C:\windows\Fonts'
 export CHENGZHANG_OTHER_DRIVE=E:
 # No test needs a display: Qt's tests run offscreen, and wine opens none.
 unset DISPLAY WAYLAND_DISPLAY
-if [[ -z $log ]]; then
-    exec bash "$here/wine-run.sh" "$prefix" "$@"
-fi
+# Wine's own background programs (services, devices), which the first
+# program of a session starts, keep that program's output open long after
+# it has ended: CTest would wait on them. The output goes through files.
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
 status=0
-bash "$here/wine-run.sh" "$prefix" "$@" || status=$?
-cat "$log" 2>/dev/null || echo "没有测试报告：$log" >&2
+bash "$here/wine-run.sh" "$prefix" "$@" >"$out" 2>"$err" </dev/null || status=$?
+cat "$out"
+cat "$err" >&2
+if [[ -n $log ]]; then
+    cat "$log" 2>/dev/null || echo "没有测试报告：$log" >&2
+fi
 exit "$status"
