@@ -1,7 +1,8 @@
 #include "names_encoding.h"
 
+#include "gb18030_text.h"
+
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QList>
 
 namespace names {
@@ -19,7 +20,7 @@ constexpr Encoding utf8{"UTF-8", "UTF-8", 1, false};
 constexpr Encoding utf8_bom{"UTF-8", "UTF-8（带 BOM）", 1, false};
 constexpr Encoding utf16le{"UTF-16LE", "UTF-16 LE（带 BOM）", 2, false};
 constexpr Encoding utf16be{"UTF-16BE", "UTF-16 BE（带 BOM）", 2, true};
-// Debian's Qt converts GB18030 through ICU; GBK is a subset of it.
+// GBK is a subset of GB18030 (decoded by gb18030_text).
 constexpr Encoding gb18030{"GB18030", "GB18030/GBK", 1, false};
 
 bool is_line_feed(const QByteArray& bytes, qsizetype at, const Encoding& e)
@@ -68,9 +69,18 @@ std::vector<RawLine> decode_lines(const std::vector<QByteArray>& raw_lines, cons
     for (const QByteArray& raw : raw_lines) {
         // A mark inside the file is kept as written, like any character; a
         // character cut off at the end of the line is a misfit, not dropped.
-        QStringDecoder decoder(e.codec, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-        RawLine line{++number, decoder.decode(raw), true, OtherEncoding::none};
-        line.fits = !decoder.hasError() && !has_lone_surrogate(line.text) && (e.unit == 1 || raw.size() % 2 == 0);
+        RawLine line{++number, {}, true, OtherEncoding::none};
+        bool error = false;
+        if (&e == &gb18030) {
+            Gb18030Text decoded = decode_gb18030(raw);
+            line.text = std::move(decoded.text);
+            error = decoded.error;
+        } else {
+            QStringDecoder decoder(e.codec, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+            line.text = decoder.decode(raw);
+            error = decoder.hasError();
+        }
+        line.fits = !error && !has_lone_surrogate(line.text) && (e.unit == 1 || raw.size() % 2 == 0);
         lines.push_back(std::move(line));
     }
     return lines;
@@ -127,9 +137,9 @@ bool is_gb2312_han(unsigned char lead, unsigned char trail)
 
 // GB18030 writes every character: one byte for ASCII, four when the second
 // is a digit, else two.
-Look look_of(const QString& text, QStringEncoder& gb)
+Look look_of(const QString& text)
 {
-    const QByteArray bytes = gb.encode(text);
+    const QByteArray bytes = encode_gb18030(text);
     const auto byte = [&bytes](qsizetype i) -> unsigned char { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
     Look look;
     qsizetype at = 0;
@@ -159,9 +169,8 @@ struct Reading {
 Reading reading(const std::vector<QByteArray>& raw, const Encoding& e, OtherEncoding as_other)
 {
     Reading r{&e, as_other, decode_lines(raw, e), {}, 0};
-    QStringEncoder gb(gb18030.codec, QStringConverter::Flag::Stateless);
     for (const RawLine& line : r.lines) {
-        r.looks.push_back(line.fits ? look_of(line.text, gb) : Look{});
+        r.looks.push_back(line.fits ? look_of(line.text) : Look{});
         r.score += r.looks.back().score;
     }
     return r;

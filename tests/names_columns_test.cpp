@@ -8,6 +8,8 @@
 
 #include <QStringEncoder>
 
+#include "encoded_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,7 +114,7 @@ TEST(NamesColumns, ReadEveryNamesColumnAndLeaveOutWhatFollowsTheList)
          {"名单.txt:1: 这一行像是表格的一行（含有逗号、顿号或制表符）；名单文件每行只写一个名字，请只保留姓名那一列",
           "名单.txt:2: 这一行像是表格的一行（含有逗号、顿号或制表符）；名单文件每行只写一个名字，请只保留姓名那一列"}},
         // 谢平 in GBK is valid UTF-8; the file is GBK all the same.
-        {"a GBK .csv file", "名单.csv", QStringEncoder("GB18030").encode(QStringLiteral("学号,姓名\n1,王芳\n2,谢平\n3,李娜\n")),
+        {"a GBK .csv file", "名单.csv", encoded_text("GB18030", QStringLiteral("学号,姓名\n1,王芳\n2,谢平\n3,李娜\n")),
          {"王芳", "谢平", "李娜"},
          {"名单.csv: 按 GB18030/GBK 读取，B 列（第 1 行的表头“姓名”），第 2 行到第 4 行，3 个名字，保持文件中的顺序"}, {}},
         // Half of the second column is text: not a column of text.

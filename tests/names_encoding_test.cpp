@@ -6,6 +6,8 @@
 
 #include <QStringEncoder>
 
+#include "encoded_text.h"
+
 #include <gtest/gtest.h>
 
 using names::NamesRead;
@@ -20,8 +22,7 @@ namespace {
 
 QByteArray encoded(const char* codec, const QStringList& lines)
 {
-    QStringEncoder encoder(codec);
-    return encoder.encode(lines.join(u'\n') + u'\n');
+    return encoded_text(codec, lines.join(u'\n') + u'\n');
 }
 
 QString note(const QString& encoding, qsizetype count)

@@ -9,6 +9,10 @@
 
 #include <QStringEncoder>
 
+#include "encoded_text.h"
+
+#include "system_order.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -69,6 +73,7 @@ NamesRead read_written(const TempDir& dir, const std::string& name, const std::s
 
 TEST(NamesFromSpreadsheets, ReadTheFilesSpreadsheetProgramsWrote)
 {
+    SKIP_WHERE_THE_SYSTEM_ORDERS_NAMES();
     const QStringList order = {"万俟雪", "欧阳娜娜", "单文博", "曾强", "翟子涵", "张伟"};
     const QString taken = "B 列（第 2 行的表头“姓名”），第 3 行到第 10 行，6 个名字，按拼音排序";
     const QString title = ":第 1 行: “三年级二班名单”在名字上面，是标题，不算名字";
@@ -107,8 +112,8 @@ TEST(NamesFromSpreadsheets, ReadTheFilesSpreadsheetProgramsWrote)
 
 TEST(NamesFromSpreadsheets, ReadCsvInItsEncodingsSeparatorsAndQuotes)
 {
-    QStringEncoder gbk("GB18030");
-    const QByteArray gbk_rows = gbk.encode(QStringLiteral("学号\t姓名\r\n1\t张三\r\n2\t李四\r\n"));
+    SKIP_WHERE_THE_SYSTEM_ORDERS_NAMES();
+    const QByteArray gbk_rows = encoded_text("GB18030", QStringLiteral("学号\t姓名\r\n1\t张三\r\n2\t李四\r\n"));
     const struct {
         const char* what;
         std::string content;
@@ -145,7 +150,7 @@ TEST(NamesFromSpreadsheets, ReadCsvInItsEncodingsSeparatorsAndQuotes)
         {"numbers only", "1,2\n3,4\n", {{}, {}, {"名单.csv: 表格里没有写着名字的列（只有数字）；请在姓名那一列的第一格写上“姓名”"}}},
         {"only a header", "学号,姓名\n", {{}, {"名单.csv: 按 UTF-8 读取，B 列（第 1 行的表头“姓名”），0 个名字，按拼音排序"}, {"名单.csv: 表格的 B 列里没有名字"}}},
         {"empty", "", {{}, {"名单.csv: 按 UTF-8 读取，0 个名字，按拼音排序"}, {"名单.csv: 表格是空的，里面没有名字"}}},
-        {"a GBK row in a UTF-8 file", "姓名\n张三\n" + QByteArray(gbk.encode(QStringLiteral("李四\n"))).toStdString() + "王五\n",
+        {"a GBK row in a UTF-8 file", "姓名\n张三\n" + encoded_text("GB18030", QStringLiteral("李四\n")).toStdString() + "王五\n",
          {{"王五", "张三"}, {"名单.csv: 按 UTF-8 读取，A 列（第 1 行的表头“姓名”），第 2 行到第 4 行，2 个名字，按拼音排序"},
           {"名单.csv:第 3 行: 这一行是 GB18030/GBK 编码，文件的其他行却是 UTF-8；请在表格程序里改好这一行，或把文件另存为“CSV UTF-8（逗号分隔）”"}}},
     };
@@ -312,6 +317,7 @@ TEST(HostileNamesFiles, BrokenXlsFilesAreFaults)
 
 TEST(NamesFromSpreadsheets, TakeTheOtherSpreadsheetUnderAWrongSuffix)
 {
+    SKIP_WHERE_THE_SYSTEM_ORDERS_NAMES();
     TempDir dir;
     write_all(dir.file("名单.xls"), testing_support::read_all((fixtures + "/inline.xlsx").toStdString()));
     write_all(dir.file("名单.xlsx"), testing_support::read_all((fixtures + "/class.xls").toStdString()));

@@ -8,6 +8,10 @@
 #include <QSet>
 #include <QStringEncoder>
 
+#include "encoded_text.h"
+
+#include "system_order.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,8 +35,7 @@ QByteArray utf8(const char* text)
 
 QByteArray encoded(const char* codec, const QString& text)
 {
-    QStringEncoder encoder(codec);
-    return encoder.encode(text);
+    return encoded_text(codec, text);
 }
 
 QStringList sorted(const QStringList& names)
@@ -184,6 +187,7 @@ TEST(NamesText, ReportsAFileItCannotReadOrTooLarge)
 
 TEST(PinyinOrder, ReadsSurnamesAsSurnames)
 {
+    SKIP_WHERE_THE_SYSTEM_ORDERS_NAMES();
     const QStringList cases[] = {
         {"杨帆", "曾强", "张伟"},
         {"丁一", "单田", "沈阳"},

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QProcess>
 
+#include "system_order.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +139,7 @@ GeneratorRun run_generator(const QStringList& arguments)
 
 TEST(Generator, WritesThePiecesInPinyinOrderOrTheFilesOrder)
 {
+    SKIP_WHERE_THE_SYSTEM_ORDERS_NAMES();
     testing_support::TempDir dir;
     const QString names = QString::fromStdString(dir.file("名单.txt"));
     const QString output = QString::fromStdString(dir.file("pieces.cpp"));
