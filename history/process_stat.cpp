@@ -1,20 +1,10 @@
-#include "lost_lessons.h"
 #include "process_stat.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 
-#include <optional>
-
 namespace history {
-
-namespace {
-
-struct ProcessStat {
-    char state = 0;
-    std::int64_t start = 0;
-};
 
 // /proc/<pid>/stat: the program's name, in parentheses, may hold spaces
 // and parentheses itself, so the fields are counted after the last ')'.
@@ -38,21 +28,9 @@ std::optional<ProcessStat> process_stat(std::int64_t process)
     const std::int64_t start = fields[start_field - first_field].toLongLong(&read);
     if (!read)
         return {};
-    return ProcessStat{fields[state_field - first_field][0], start};
-}
-
-} // namespace
-
-std::int64_t process_start_ticks(std::int64_t process)
-{
-    const auto stat = process_stat(process);
-    return stat ? stat->start : 0;
-}
-
-bool process_lives(std::int64_t process, std::int64_t start)
-{
-    const auto stat = process_stat(process);
-    return stat && stat->start == start && stat->state != 'Z' && stat->state != 'X';
+    // A process that ended but was not yet waited for by its parent runs no more.
+    const char state = fields[state_field - first_field][0];
+    return ProcessStat{start, state != 'Z' && state != 'X'};
 }
 
 } // namespace history
