@@ -145,10 +145,6 @@ add_executable(chart_keys_tests chart_keys_test.cpp)
 target_link_libraries(chart_keys_tests PRIVATE classroom Qt6::Test project_warnings)
 add_dependencies(chart_keys_tests chart_plugin)
 windows_qtest(chart_keys_tests TIMEOUT 240 LABELS chart)
-# Known on Windows, not mended yet: at 921 pixels under the windowsvista
-# style the chart's toolbar folds "全屏" and "打印…" into its overflow menu,
-# where Tab does not reach them. Listed by CTest as not run.
-set_tests_properties(chart_keys_tests PROPERTIES DISABLED TRUE)
 
 add_executable(chart_views_tests chart_views_test.cpp)
 target_link_libraries(chart_views_tests PRIVATE classroom Qt6::Test Qt6::PrintSupport project_warnings)

@@ -42,6 +42,11 @@ namespace classroom {
 
 namespace {
 
+// The toolbar's words: their size, and the smallest they shrink to where
+// the window is too narrow for every button.
+constexpr int toolbar_pixels = 16;
+constexpr int smallest_toolbar_pixels = 11;
+
 const QString xlsx_filter = QStringLiteral("Excel 表格 (*.xlsx)");
 const QString csv_filter = QStringLiteral("CSV 文本 (*.csv)");
 
@@ -146,8 +151,9 @@ void ChartWindow::build_history_views()
 void ChartWindow::build_toolbar()
 {
     auto* bar = new QToolBar(this);
+    toolbar_ = bar;
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->setFont(sized(QFont(), 16));
+    bar->setFont(sized(QFont(), toolbar_pixels));
     layout()->addWidget(bar);
 
     add_view_tools(bar);
@@ -300,11 +306,26 @@ void ChartWindow::set_full_screen(bool on)
 void ChartWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fit_toolbar();
     if (!own_size_pending_ || isFullScreen() || size() == screen()->size())
         return;
     own_size_pending_ = false;
     if (size() != normal_geometry_.size())
         resize(normal_geometry_.size());
+}
+
+// A toolbar too wide for its window hides its last buttons in a menu that
+// Tab never reaches: its words shrink until every button fits (a style
+// that pads buttons widely, Windows' own, needs it in a window that
+// Fusion's buttons fill).
+void ChartWindow::fit_toolbar()
+{
+    for (int pixels = toolbar_pixels; pixels >= smallest_toolbar_pixels; --pixels) {
+        if (toolbar_->font().pixelSize() != pixels)
+            toolbar_->setFont(sized(QFont(), pixels));
+        if (toolbar_->sizeHint().width() <= width())
+            return;
+    }
 }
 
 // Laid out for the window's size first, also before it is painted.

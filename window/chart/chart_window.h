@@ -94,6 +94,7 @@ private:
     PlotWidget* shown_plot() const;
     QWidget* shown_picture() const;
     void reach_by_tab(QToolBar* bar);
+    void fit_toolbar();
     void set_full_screen(bool on);
     void show_point(int series, qsizetype index);
     const NameLabels& names() const;
@@ -117,6 +118,7 @@ private:
     QList<QAction*> zoom_tools_;
     QAction* full_screen_ = nullptr;
     QWidget* export_button_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
     // Full screen as the window has set it: without a window manager the
     // window's own state forgets it as soon as the window takes the screen.
     bool full_screen_on_ = false;
