@@ -146,6 +146,11 @@ private slots:
         documents_ = home_.filePath(QStringLiteral("文档"));
         QVERIFY(QDir().mkpath(documents_));
         QVERIFY(QDir().mkpath(home_.filePath(QStringLiteral("其他"))));
+#ifdef _WIN32
+        // Windows' own file dialog is no widget the test can answer: these
+        // cases answer Qt's, which the program shows where Windows has none.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+#endif
     }
 
     void cleanup()

@@ -155,6 +155,3 @@ add_executable(export_window_tests export_window_test.cpp)
 target_link_libraries(export_window_tests PRIVATE classroom Qt6::Test project_warnings)
 add_dependencies(export_window_tests chart_plugin)
 windows_qtest(export_window_tests TIMEOUT 240 LABELS export)
-# Known on Windows, not mended yet: the export dialog's list of file types
-# (fileTypeCombo) is not found there. Listed by CTest as not run.
-set_tests_properties(export_window_tests PROPERTIES DISABLED TRUE)
