@@ -11,8 +11,6 @@
 
 #include "encoded_text.h"
 
-#include "system_order.h"
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -73,7 +71,6 @@ NamesRead read_written(const TempDir& dir, const std::string& name, const std::s
 
 TEST(NamesFromSpreadsheets, ReadTheFilesSpreadsheetProgramsWrote)
 {
-    SKIP_WHERE_THE_SYSTEM_ORDERS_NAMES();
     const QStringList order = {"万俟雪", "欧阳娜娜", "单文博", "曾强", "翟子涵", "张伟"};
     const QString taken = "B 列（第 2 行的表头“姓名”），第 3 行到第 10 行，6 个名字，按拼音排序";
     const QString title = ":第 1 行: “三年级二班名单”在名字上面，是标题，不算名字";
@@ -112,7 +109,6 @@ TEST(NamesFromSpreadsheets, ReadTheFilesSpreadsheetProgramsWrote)
 
 TEST(NamesFromSpreadsheets, ReadCsvInItsEncodingsSeparatorsAndQuotes)
 {
-    SKIP_WHERE_THE_SYSTEM_ORDERS_NAMES();
     const QByteArray gbk_rows = encoded_text("GB18030", QStringLiteral("学号\t姓名\r\n1\t张三\r\n2\t李四\r\n"));
     const struct {
         const char* what;
@@ -317,7 +313,6 @@ TEST(HostileNamesFiles, BrokenXlsFilesAreFaults)
 
 TEST(NamesFromSpreadsheets, TakeTheOtherSpreadsheetUnderAWrongSuffix)
 {
-    SKIP_WHERE_THE_SYSTEM_ORDERS_NAMES();
     TempDir dir;
     write_all(dir.file("名单.xls"), testing_support::read_all((fixtures + "/inline.xlsx").toStdString()));
     write_all(dir.file("名单.xlsx"), testing_support::read_all((fixtures + "/class.xls").toStdString()));

@@ -9,8 +9,6 @@
 #include <QLocale>
 #include <QProcess>
 
-#include "system_order.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,7 +137,6 @@ GeneratorRun run_generator(const QStringList& arguments)
 
 TEST(Generator, WritesThePiecesInPinyinOrderOrTheFilesOrder)
 {
-    SKIP_WHERE_THE_SYSTEM_ORDERS_NAMES();
     testing_support::TempDir dir;
     const QString names = QString::fromStdString(dir.file("名单.txt"));
     const QString output = QString::fromStdString(dir.file("pieces.cpp"));
