@@ -10,10 +10,13 @@ add_custom_command(OUTPUT ${windows_icon}
     DEPENDS ${windows_icon_pngs}
     COMMENT "The programs' Windows icon"
     VERBATIM)
+add_custom_target(windows_icon DEPENDS ${windows_icon})
 set(icon ${windows_icon})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows_icon.rc.in ${CMAKE_BINARY_DIR}/windows_icon.rc @ONLY)
-set_source_files_properties(${CMAKE_BINARY_DIR}/windows_icon.rc PROPERTIES OBJECT_DEPENDS ${windows_icon})
 
+# The icon is made before the target's resources, in whichever folder the
+# target is.
 function(add_windows_icon target)
     target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/windows_icon.rc)
+    add_dependencies(${target} windows_icon)
 endfunction()
