@@ -10,9 +10,6 @@
 
 #include <QFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <string>
 #include <string_view>
 

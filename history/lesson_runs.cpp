@@ -9,8 +9,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
 
 namespace history {
 

@@ -5,12 +5,7 @@
 #include "error.h"
 #include "file_io.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace history {
 

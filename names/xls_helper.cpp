@@ -10,6 +10,7 @@
 
 #include "process_limits.h"
 #include "program_arguments.h"
+#include "standard_streams.h"
 
 #include <freexl.h>
 

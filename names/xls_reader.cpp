@@ -1,6 +1,6 @@
 #include "xls_reader.h"
 
-#include "running_program.h"
+#include "known_folders.h"
 
 #include "file_bytes.h"
 #include "helper_run.h"
@@ -207,7 +207,7 @@ QString helper_fault(const HelperRun& run)
 
 QString default_xls_helper()
 {
-    const QString program = running_program();
+    const QString program = QString::fromStdString(platform::program_file());
     return QDir::cleanPath(QFileInfo(program).path() + QStringLiteral("/" CHENGZHANG_XLS_HELPER_FROM_PROGRAM "/")
                            + QLatin1StringView(xls_answer::helper_name.data(), qsizetype(xls_answer::helper_name.size())));
 }

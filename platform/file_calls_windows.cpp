@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <io.h>
+#include <random>
 #include <windows.h>
 
 namespace platform {
@@ -49,10 +50,10 @@ timespec unix_time_of(const FILETIME& time)
     constexpr std::uint64_t ticks_1601_to_1970 = 116444736000000000ULL;
     const std::uint64_t ticks = (std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
     const std::uint64_t since_1970 = ticks > ticks_1601_to_1970 ? ticks - ticks_1601_to_1970 : 0;
-    timespec spec{};
-    spec.tv_sec = time_t(since_1970 / 10000000);
-    spec.tv_nsec = long(since_1970 % 10000000) * 100;
-    return spec;
+    timespec unix_time{};
+    unix_time.tv_sec = time_t(since_1970 / 10000000);
+    unix_time.tv_nsec = long(since_1970 % 10000000) * 100;
+    return unix_time;
 }
 
 int status_of(HANDLE handle, Stat& st)
@@ -289,15 +290,12 @@ template <typename Make>
 int make_unique(std::string& stem, Make make)
 {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    unsigned long long seed = (unsigned long long)now.QuadPart * 6364136223846793005ULL + GetCurrentProcessId();
+    std::random_device source;
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof letters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = stem;
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        unsigned long long draw = seed >> 16;
-        for (int i = 0; i < 6; ++i, draw /= 36)
-            name += letters[draw % 36];
+        for (int i = 0; i < 6; ++i)
+            name += letters[letter(source)];
         const int result = make(name);
         if (result >= 0) {
             stem = std::move(name);

@@ -13,12 +13,8 @@ std::string known_folder(REFKNOWNFOLDERID which)
 {
     wchar_t* path = nullptr;
     std::string folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(which, KF_FLAG_DEFAULT, nullptr, &path)) && path) {
-        folder = utf8_text(path);
-        for (char& c : folder)
-            if (c == '\\')
-                c = '/';
-    }
+    if (SUCCEEDED(SHGetKnownFolderPath(which, KF_FLAG_DEFAULT, nullptr, &path)) && path)
+        folder = utf8_path(path);
     CoTaskMemFree(path);
     return folder;
 }
@@ -40,16 +36,17 @@ std::string local_application_data()
     return known_folder(FOLDERID_LocalAppData);
 }
 
-std::string program_folder()
+// The module of the process itself, asked with room enough for any path.
+std::string program_file()
 {
-    std::wstring path(32768, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    path.resize(length);
-    std::string folder = utf8_text(path.substr(0, path.find_last_of(L"\\/")));
-    for (char& c : folder)
-        if (c == '\\')
-            c = '/';
-    return folder;
+    for (DWORD room = MAX_PATH;; room *= 2) {
+        std::wstring path(room, L'\0');
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), room);
+        if (length == 0)
+            return {};
+        if (length < room)
+            return utf8_path(path.substr(0, length));
+    }
 }
 
 } // namespace platform

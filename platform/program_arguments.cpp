@@ -3,15 +3,9 @@
 #ifdef _WIN32
 #include "wide_text.h"
 
-#include <cstdio>
-#include <fcntl.h>
-#include <io.h>
-
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <shellapi.h>
-#else
-#include <unistd.h>
 #endif
 
 namespace platform {
@@ -65,27 +59,10 @@ std::string narrow_path(const std::string& utf8)
     short_form.resize(length);
     return in_code_page(short_form);
 }
-void binary_standard_output()
-{
-    _setmode(_fileno(stdout), _O_BINARY);
-}
-
-bool error_output_is_read()
-{
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
-}
 #else
 std::string narrow_path(const std::string& utf8)
 {
     return utf8;
-}
-
-void binary_standard_output() {}
-
-bool error_output_is_read()
-{
-    return ::isatty(STDERR_FILENO);
 }
 #endif
 

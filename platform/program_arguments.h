@@ -17,14 +17,6 @@ std::vector<std::string> utf8_arguments(int argc, char** argv);
 // Windows), else its short 8.3 form; empty where neither exists.
 std::string narrow_path(const std::string& utf8);
 
-// Standard output taken byte for byte: Windows' C library would write
-// "\r\n" for every "\n" byte of a binary answer.
-void binary_standard_output();
-
-// Whether standard error is a terminal someone reads: a tty on Linux, a
-// console on Windows (not a pipe, a file, or NUL).
-bool error_output_is_read();
-
 // Pointers into `arguments`, for code that takes argc and argv, ending in
 // a null pointer as argv does.
 std::vector<char*> argument_pointers(std::vector<std::string>& arguments);

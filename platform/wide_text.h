@@ -11,6 +11,8 @@ namespace platform {
 std::wstring wide_path(const std::string& utf8);
 std::wstring wide_text(const std::string& utf8);
 std::string utf8_text(const std::wstring& wide);
+// A path from the wide calls in the program's form: UTF-8, "/" between folders.
+std::string utf8_path(const std::wstring& wide);
 
 // The errno nearest to a Windows error code (GetLastError), so that the
 // program words a failure the same on both systems.

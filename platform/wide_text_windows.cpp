@@ -36,6 +36,15 @@ std::string utf8_text(const std::wstring& wide)
     return utf8;
 }
 
+std::string utf8_path(const std::wstring& wide)
+{
+    std::string utf8 = utf8_text(wide);
+    for (char& c : utf8)
+        if (c == '\\')
+            c = '/';
+    return utf8;
+}
+
 int errno_of(unsigned long windows_error)
 {
     switch (windows_error) {

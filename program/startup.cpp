@@ -12,7 +12,7 @@
 #include "lost_lesson_offer.h"
 #include "program.h"
 #include "own_folder.h"
-#include "program_arguments.h"
+#include "standard_streams.h"
 #include "working_folder.h"
 
 #include <QApplication>

@@ -10,7 +10,6 @@
 #include "score_stream.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 #include <utility>
 
 namespace scores {

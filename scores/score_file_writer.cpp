@@ -11,9 +11,6 @@
 #include "stale_saves.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace scores {
 

@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "wide_text.h"
+
 #include <stdexcept>
 #include <string>
 #include <windows.h>
@@ -20,9 +22,7 @@ HANDLE handle_or_none(DWORD which)
 // the UTF-8 bytes, which a pipe or a file takes as they are.
 DWORD write_to_console(HANDLE console, std::string_view bytes)
 {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), nullptr, 0);
-    std::wstring wide(std::size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), wide.data(), length);
+    const std::wstring wide = platform::wide_text(std::string(bytes));
     DWORD done = 0;
     return WriteConsoleW(console, wide.data(), DWORD(wide.size()), &done, nullptr) ? 0 : GetLastError();
 }

@@ -18,6 +18,11 @@ QString known(const std::string& folder)
     return QDir::cleanPath(QString::fromStdString(folder));
 }
 
+QString program_folder()
+{
+    return QFileInfo(QString::fromStdString(platform::program_file())).path();
+}
+
 // A class's shortcut is named as the teacher knows the class; one whose
 // settings cannot be read is named by its id.
 QString shortcut_name(const QString& id)
@@ -34,7 +39,7 @@ QString shortcut_name(const QString& id)
 
 QString portable_folder()
 {
-    const QString folder = known(platform::program_folder()) + QStringLiteral("/分数");
+    const QString folder = program_folder() + QStringLiteral("/分数");
     return QFileInfo(folder).isDir() ? folder : QString();
 }
 
@@ -64,7 +69,7 @@ QString menu_entry_path(const QString& id)
 {
     const QString portable = portable_folder();
     const QString folder = portable.isEmpty() ? known(platform::start_menu_programs())
-                                              : known(platform::program_folder());
+                                              : program_folder();
     return folder + u'/' + shortcut_name(id);
 }
 

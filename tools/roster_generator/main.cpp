@@ -2,6 +2,7 @@
 // the banner's school name out as C++ source; the faults of the file, each
 // "FILE:LINE: cause", on standard error and a failure status otherwise.
 #include "names_text.h"
+#include "program_arguments.h"
 #include "roster_pieces.h"
 
 #include <QFile>
@@ -9,12 +10,6 @@
 #include <QStringList>
 
 #include <cstdio>
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include <shellapi.h>
-#endif
 
 using namespace roster_generation;
 using names::class_fault;
@@ -36,29 +31,15 @@ void say(FILE* stream, const QString& line)
     std::fputs((line + u'\n').toUtf8().constData(), stream);
 }
 
-#ifdef _WIN32
-// Windows gives the narrow arguments in its ANSI code page: the wide
-// command line keeps every character of a path.
-QStringList argument_texts(int, char**)
-{
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    QStringList texts;
-    for (int i = 0; wide && i < count; ++i)
-        texts << QString::fromWCharArray(wide[i]);
-    LocalFree(wide);
-    return texts;
-}
-#else
-// Arguments come from the build as UTF-8, whatever the locale.
+// Arguments come from the build as UTF-8, whatever the locale; on Windows
+// from the wide command line, which keeps every character of a path.
 QStringList argument_texts(int argc, char** argv)
 {
     QStringList texts;
-    for (int i = 0; i < argc; ++i)
-        texts << QString::fromUtf8(argv[i]);
+    for (const std::string& argument : platform::utf8_arguments(argc, argv))
+        texts << QString::fromStdString(argument);
     return texts;
 }
-#endif
 
 bool parse(const QStringList& arguments, Options& options)
 {

@@ -45,16 +45,23 @@ documents="$user_folder/Documents"
 programs="$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 [[ -f "$programs/成长记录.lnk" ]] || fail "开始菜单里没有“成长记录”"
 
-# The window of a program, by its title, once it is shown.
-window_titled() {
-    local window=''
+# shown_window WHAT SEARCH...: the window xdotool's search finds, once it
+# is shown; WHAT names it in the failure.
+shown_window() {
+    local what=$1 window=''
+    shift
     for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        window=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1) || true
         [[ -n $window ]] && break
         sleep 0.1
     done
-    [[ -n $window ]] || fail "“$1”的窗口没有出现"
+    [[ -n $window ]] || fail "$what的窗口没有出现"
     echo "$window"
+}
+
+# The window of a program, by its title.
+window_titled() {
+    shown_window "“$1”" --name "^$1\$"
 }
 
 # A name typed as a teacher's input method gives it: pasted into the field.
@@ -84,13 +91,7 @@ reference="$work/linux"
 mkdir -p "$reference"
 "$linux_program" --folder "$reference" >/dev/null 2>&1 &
 linux_pid=$!
-linux_window=''
-for _ in $(seq 300); do
-    linux_window=$(xdotool search --onlyvisible --pid "$linux_pid" 2>/dev/null | head -n 1) || true
-    [[ -n $linux_window ]] && break
-    sleep 0.1
-done
-[[ -n $linux_window ]] || fail "Linux 版的窗口没有出现"
+linux_window=$(shown_window "Linux 版" --pid "$linux_pid")
 record_lesson "$linux_window"
 close_window
 wait "$linux_pid" || fail "Linux 版“关闭”后退出码不是 0"
